@@ -1,0 +1,78 @@
+#pragma once
+// The analysis state of the opened dictionary and the steps that fill it: the Open flow after
+// the file has been chosen, the header, the ten blocks and the words of each block.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "AnalysisOutputs.h"
+#include "BlockTrace.h"
+#include "ByteArray.h"
+#include "RowSource.h"
+
+namespace vorlex {
+
+// The length rule: how many data bytes follow a record header whose first byte is `first`.
+// Throws RangeError for x nibble 12 to 15 with len nibble 0 or 1.
+std::uint32_t RecordDataLength(std::uint8_t first);
+
+class Analysis {
+ public:
+  explicit Analysis(AnalysisOutputs& outputs);
+
+  // The Open flow once a file is chosen: empties the word list, the hex view, the log, the info
+  // line and the three fields, sets RowCounter to 1, reads the file (a failed read leaves an
+  // empty byte image) and runs ParseHeader. Every AnalysisError propagates.
+  void Open(const std::filesystem::path& fileName);
+
+  // The same flow over an image that is already in memory.
+  void OpenImage(TmByteArray image);
+
+  // Reports the header, then scans blocks 1 to 10.
+  void ParseHeader();
+
+  // Scans block `blockNumber` (1 to 10) whose offsets are relative to blocksBase.
+  void ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase);
+
+  // Decodes one word record and adds its word row. data is the record data; the full record
+  // spans [recordStart, recordEnd) of the image.
+  void DecodeWord(std::span<const std::uint8_t> data, std::uint32_t recordStart,
+                  std::uint32_t recordEnd, std::uint8_t xNibble, std::int32_t recordNumber,
+                  std::int32_t blockNumber);
+
+  const TmByteArray& FileData() const { return *fileData_; }
+  const std::shared_ptr<const TmByteArray>& FileDataPtr() const { return fileData_; }
+  std::int32_t SymbolCount() const { return symbolCount_; }
+  const std::array<std::uint16_t, 10>& BlockOffsets() const { return blockOffsets_; }
+  const std::array<std::uint8_t, 12>& SymbolBases() const { return symbolBases_; }
+  bool UnsupportedFormat() const { return unsupportedFormat_; }
+  std::int32_t RowCounter() const { return rowCounter_; }
+
+ private:
+  void ResetOutputs();
+  void Log(std::u16string line);
+  void LogDecodeError();
+  void FlushDecodeErrors();
+  void ScanRecords(BlockTrace& trace, std::int32_t blockNumber);
+  void AddRow(const WordRow& row);
+  std::int32_t NextRowNumber();
+
+  AnalysisOutputs& out_;
+  std::shared_ptr<const TmByteArray> fileData_;
+  std::int32_t symbolCount_ = 0;
+  std::array<std::uint16_t, 10> blockOffsets_{};
+  std::array<std::uint8_t, 12> symbolBases_{};
+  bool unsupportedFormat_ = false;
+  std::int32_t rowCounter_ = 0;
+
+  // Per block scan: the source that rows are made from and the decode-error line.
+  std::shared_ptr<const RowSource> rowSource_;
+  std::u16string decodeErrorLine_;
+  std::size_t pendingDecodeErrors_ = 0;
+};
+
+}  // namespace vorlex

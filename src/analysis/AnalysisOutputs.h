@@ -1,0 +1,38 @@
+#pragma once
+// The outputs the analysis writes into: the log, the info line, the three header fields, the
+// word list and the hex view. The program's windows and the command-line tool implement it.
+
+#include <memory>
+#include <string>
+
+#include "LogLines.h"
+#include "RowSource.h"
+#include "WordRow.h"
+
+namespace vorlex {
+
+class AnalysisOutputs {
+ public:
+  virtual ~AnalysisOutputs() = default;
+
+  virtual void ClearRows() = 0;
+  virtual void ClearHex() = 0;
+  virtual void ClearLog() = 0;
+
+  // Appends one line to the log.
+  virtual void AppendLogLine(std::u16string line) = 0;
+  // Appends a batch of lines to the log in one operation.
+  virtual void AppendLogBatch(LogBatch batch) = 0;
+
+  virtual void SetInfo(std::u16string text) = 0;
+  virtual void SetSymbols(std::u16string text) = 0;
+  // The symbol text as the symbols field holds it now; word decoding reads it back.
+  virtual std::u16string Symbols() const = 0;
+  virtual void SetUnknownBytes(std::u16string text) = 0;
+  virtual void SetUnknownBytes2(std::u16string text) = 0;
+
+  // Appends a row at the end of the word list. Its cells come from source.
+  virtual void AddRow(const std::shared_ptr<const RowSource>& source, const WordRow& row) = 0;
+};
+
+}  // namespace vorlex

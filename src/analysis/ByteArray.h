@@ -1,0 +1,23 @@
+#pragma once
+// The byte image of an opened file and the bound-checked field readers through which the
+// analysis reads it.
+
+#include <cstdint>
+#include <vector>
+
+namespace vorlex {
+
+// A dynamic array of unsigned bytes, indexed from 0; element i is the byte at file offset i.
+using TmByteArray = std::vector<std::uint8_t>;
+
+// The byte at Pos. Pos is compared with the length as an unsigned 32-bit number, so a position
+// that is negative as a signed number fails too. Throws RangeError outside the image.
+std::uint8_t GetByte(const TmByteArray& data, std::uint32_t pos);
+
+// The little-endian 16-bit value of the bytes at Pos and Pos + 1.
+std::uint16_t GetWord(const TmByteArray& data, std::uint32_t pos);
+
+// The little-endian UTF-16 code unit of the bytes at Pos and Pos + 1.
+char16_t GetWideChar(const TmByteArray& data, std::uint32_t pos);
+
+}  // namespace vorlex

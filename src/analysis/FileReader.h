@@ -1,0 +1,36 @@
+#pragma once
+// Reading a whole file into a byte image through one fixed transfer buffer.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "ByteArray.h"
+
+namespace vorlex {
+
+// Something that can be read like an open file: its size, then transfers until one brings 0.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The size in bytes as the platform reports it. Throws FileError.
+  virtual std::uint64_t Size() = 0;
+  // Reads up to buffer.size() bytes into buffer and returns how many arrived (0 at the end).
+  // Throws FileError.
+  virtual std::size_t Read(std::span<std::uint8_t> buffer) = 0;
+};
+
+// The size of the transfer buffer: every read asks for at most this many bytes.
+inline constexpr std::size_t kTransferBufferSize = 64768;
+
+// Takes the size, makes an image of that many zero bytes and fills it through the transfer
+// buffer. A byte beyond the size taken first (the file grew) is a RangeError; a file that
+// shrank leaves the tail zero. An image longer than a signed 32-bit length is a RangeError.
+TmByteArray ReadAllBytes(ByteSource& source);
+
+// Opens the existing file by its full name, read-only and shared, and reads it whole.
+// Anything that is not a regular file is refused with "File access denied". Throws FileError.
+TmByteArray ReadFileBytes(const std::filesystem::path& fileName);
+
+}  // namespace vorlex

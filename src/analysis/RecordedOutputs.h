@@ -1,0 +1,38 @@
+#pragma once
+// Outputs kept in memory, compactly: the command-line tool, the tests and the benchmarks read
+// them after an analysis.
+
+#include <string>
+
+#include "AnalysisOutputs.h"
+#include "LogStore.h"
+#include "RowStore.h"
+
+namespace vorlex {
+
+class RecordedOutputs final : public AnalysisOutputs {
+ public:
+  void ClearRows() override { rows.Clear(); }
+  void ClearHex() override { ++hexClears; }
+  void ClearLog() override { log.Clear(); }
+  void AppendLogLine(std::u16string line) override { log.AppendLine(std::move(line)); }
+  void AppendLogBatch(LogBatch batch) override { log.AppendBatch(std::move(batch)); }
+  void SetInfo(std::u16string text) override { info = std::move(text); }
+  void SetSymbols(std::u16string text) override { symbols = std::move(text); }
+  std::u16string Symbols() const override { return symbols; }
+  void SetUnknownBytes(std::u16string text) override { unknown1 = std::move(text); }
+  void SetUnknownBytes2(std::u16string text) override { unknown2 = std::move(text); }
+  void AddRow(const std::shared_ptr<const RowSource>& source, const WordRow& row) override {
+    rows.Add(source, row);
+  }
+
+  LogStore log;
+  RowStore rows;
+  std::u16string info;
+  std::u16string symbols;
+  std::u16string unknown1;
+  std::u16string unknown2;
+  int hexClears = 0;
+};
+
+}  // namespace vorlex

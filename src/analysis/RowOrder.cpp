@@ -1,0 +1,75 @@
+#include "RowOrder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace vorlex {
+
+namespace {
+
+constexpr char16_t kMarker = u'\x01';
+
+// Where a cell stands before any text comparison: cells that begin with U+0001 first, empty
+// cells last. Cells of the same rank are ordered by the text comparison (empty ones not at all).
+enum Rank : std::uint8_t { kMarked = 0, kPlain = 1, kEmpty = 2 };
+
+Rank RankOf(std::u16string_view cell, int column) {
+  if (column == 0) return kPlain;
+  if (cell.empty()) return kEmpty;
+  return cell.front() == kMarker ? kMarked : kPlain;
+}
+
+}  // namespace
+
+int CompareCells(std::u16string_view a, std::u16string_view b, int column,
+                 const TextCollator& collator) {
+  if (column != 0) {
+    if (a.empty()) return 1;
+    if (b.empty()) return -1;
+    const bool aMarked = a.front() == kMarker;
+    const bool bMarked = b.front() == kMarker;
+    if (aMarked && !bMarked) return -1;
+    if (bMarked && !aMarked) return 1;
+  }
+  return collator.Compare(a, b);
+}
+
+void RowOrder::ColumnClick(std::vector<std::uint32_t>& order, const CellText& cell, int column) {
+  sortColumn_ = column;
+  Sort(order, cell);
+  sortColumn_ = 1;
+  Sort(order, cell);
+}
+
+// A stable sort whose less-than is "compare < 0". Each cell's rank and collation sort key are
+// made once, so the sort compares bytes instead of collating texts again and again.
+void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) const {
+  const std::size_t n = order.size();
+  std::vector<Rank> ranks(n);
+  std::vector<std::uint8_t> keys;
+  std::vector<std::size_t> keyStart(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::u16string text = cell(order[i], sortColumn_);
+    ranks[i] = RankOf(text, sortColumn_);
+    if (ranks[i] != kEmpty) collator_.AppendSortKey(text, keys);
+    keyStart[i + 1] = keys.size();
+  }
+  auto less = [&](std::size_t a, std::size_t b) {
+    if (ranks[a] != ranks[b]) return ranks[a] < ranks[b];
+    if (ranks[a] == kEmpty) return false;  // two empty cells answer +1 both ways
+    const std::size_t lengthA = keyStart[a + 1] - keyStart[a];
+    const std::size_t lengthB = keyStart[b + 1] - keyStart[b];
+    const int c = std::memcmp(keys.data() + keyStart[a], keys.data() + keyStart[b],
+                              std::min(lengthA, lengthB));
+    return c != 0 ? c < 0 : lengthA < lengthB;
+  };
+  std::vector<std::size_t> positions(n);
+  std::iota(positions.begin(), positions.end(), std::size_t{0});
+  std::stable_sort(positions.begin(), positions.end(), less);
+  std::vector<std::uint32_t> sorted(n);
+  for (std::size_t i = 0; i < n; ++i) sorted[i] = order[positions[i]];
+  order.swap(sorted);
+}
+
+}  // namespace vorlex

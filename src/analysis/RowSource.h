@@ -1,0 +1,68 @@
+#pragma once
+// What the cells of one analysis' rows are made from: the byte image, the symbol text and the
+// symbol bases as decoding saw them, and the translated block header caption.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "AnalysisError.h"
+#include "ByteArray.h"
+#include "WordRow.h"
+
+namespace vorlex {
+
+class RowSource {
+ public:
+  RowSource(std::shared_ptr<const TmByteArray> image, std::u16string symbols,
+            std::array<std::uint8_t, 12> bases, std::u16string blockCaption);
+
+  // The caption (column 0) or cell `column` (1 to 7) of row.
+  std::u16string Cell(const WordRow& row, int column) const;
+
+  // Decodes record data into its word. Calls onRefused() for each refused position (base digit
+  // 11 to 15); throws RangeError for a symbol index outside the symbol text.
+  template <typename OnRefused>
+  std::u16string Decode(std::span<const std::uint8_t> data, OnRefused&& onRefused) const;
+
+  const TmByteArray& Image() const { return *image_; }
+  const std::u16string& Symbols() const { return symbols_; }
+
+ private:
+  std::u16string DecodedCell(const WordRow& row) const;
+  std::span<const std::uint8_t> Bytes(std::uint32_t first, std::uint32_t last) const;
+
+  std::shared_ptr<const TmByteArray> image_;
+  std::u16string symbols_;
+  std::array<std::uint8_t, 12> bases_;
+  std::u16string blockCaption_;  // translated "------- Block "
+};
+
+// Record data of n hex digits is read as a first half (digits 1 to n/2, the base digits) and a
+// second half (the offset digits); position i takes base digit i and offset digit i. A base digit
+// of 0 to 10 selects a symbol base; the symbol index is offset + base + 1, counted from 1.
+template <typename OnRefused>
+std::u16string RowSource::Decode(std::span<const std::uint8_t> data,
+                                 OnRefused&& onRefused) const {
+  auto nibble = [&data](std::size_t digit) -> unsigned {
+    const std::uint8_t byte = data[digit / 2];
+    return digit % 2 == 0 ? byte >> 4 : byte & 0x0F;
+  };
+  const std::size_t positions = data.size();  // half of the 2 * size digits
+  std::u16string word;
+  for (std::size_t i = 0; i < positions; ++i) {
+    const unsigned baseDigit = nibble(i);
+    if (baseDigit > 10) {
+      onRefused();
+      continue;
+    }
+    const std::size_t index = nibble(positions + i) + bases_[baseDigit] + 1u;
+    if (index > symbols_.size()) throw RangeError();
+    word.push_back(symbols_[index - 1]);
+  }
+  return word;
+}
+
+}  // namespace vorlex

@@ -1,0 +1,78 @@
+#include "TextFormat.h"
+
+#include <unicode/ustring.h>
+
+#include <cstdio>
+
+namespace vorlex {
+
+namespace {
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+}
+
+std::string AddSpaces(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out.push_back(text[i]);
+    if (i % 2 == 1) out.push_back(' ');
+  }
+  return out;
+}
+
+std::string HexText(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (std::uint8_t b : bytes) {
+    out.push_back(kHexDigits[b >> 4]);
+    out.push_back(kHexDigits[b & 0x0F]);
+  }
+  return out;
+}
+
+void AppendSpacedHex(std::span<const std::uint8_t> bytes, std::u16string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size() * 3);
+  char16_t* p = out.data() + start;
+  for (std::uint8_t b : bytes) {
+    *p++ = static_cast<char16_t>(kHexDigits[b >> 4]);
+    *p++ = static_cast<char16_t>(kHexDigits[b & 0x0F]);
+    *p++ = u' ';
+  }
+}
+
+std::string HexNumber(std::uint64_t value, int digits) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%0*llX", digits, static_cast<unsigned long long>(value));
+  return buffer;
+}
+
+std::string PaddedDecimal(std::int64_t value, int digits) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.*lld", digits, static_cast<long long>(value));
+  return buffer;
+}
+
+std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string out(utf8.size(), u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf8.data(),
+                       static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+  out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+  std::string out(utf16.size() * 3, '\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf16.data(),
+                     static_cast<int32_t>(utf16.size()), 0xFFFD, nullptr, &status);
+  out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+  return out;
+}
+
+}  // namespace vorlex

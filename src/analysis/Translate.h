@@ -1,0 +1,27 @@
+#pragma once
+// Translation of the fixed texts through the GNU gettext catalogues of the text domain
+// "default".
+
+#include <filesystem>
+#include <string>
+
+namespace vorlex {
+
+// Marks a text for extraction into the message catalogue without translating it.
+#define N_(text) text
+
+// Binds the text domain "default" to the catalogues below localeDir (with UTF-8 output).
+// Programs call it once at start; without it texts stay as written.
+void InitTranslation(const std::filesystem::path& localeDir);
+
+// The locale folder that belongs to the program file: "locale" beside it, or the install
+// prefix's share/locale when there is none.
+std::filesystem::path DefaultLocaleDir(const std::filesystem::path& programFile);
+
+// The translation of msgid in the current catalogue, as UTF-16; msgid itself without one.
+std::u16string Translate(const char* msgid);
+
+// The same in UTF-8.
+std::string TranslateUtf8(const char* msgid);
+
+}  // namespace vorlex
