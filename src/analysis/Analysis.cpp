@@ -93,7 +93,9 @@ void Analysis::Log(std::u16string line) {
   out_.AppendLogLine(std::move(line));
 }
 
-void Analysis::LogDecodeError() { ++pendingDecodeErrors_; }
+void Analysis::LogDecodeError() {
+  ++pendingDecodeErrors_;
+}
 
 void Analysis::FlushDecodeErrors() {
   if (pendingDecodeErrors_ == 0) return;
@@ -194,8 +196,8 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
   decodeErrorLine_ = Translate(N_("Decode error - char index is invalid, skipping char"));
   auto trace = std::make_shared<BlockTrace>(
       fileData_,
-      Translate(N_("Block ")) + Widen(std::to_string(blockNumber)) +
-          Translate(N_(" offset: ")) + Widen(HexNumber(start, 8)),
+      Translate(N_("Block ")) + Widen(std::to_string(blockNumber)) + Translate(N_(" offset: ")) +
+          Widen(HexNumber(start, 8)),
       u"  " + Translate(N_(" word: ")), Translate(N_("  left: ")), bodyStart, bodyEnd);
   // On success and on failure alike, the decode-error lines and then the trace reach the log.
   try {
@@ -236,8 +238,8 @@ void Analysis::ScanRecords(BlockTrace& trace, std::int32_t blockNumber) {
 }
 
 void Analysis::DecodeWord(std::span<const std::uint8_t> data, std::uint32_t recordStart,
-                          std::uint32_t recordEnd, std::uint8_t xNibble,
-                          std::int32_t recordNumber, std::int32_t blockNumber) {
+                          std::uint32_t recordEnd, std::uint8_t xNibble, std::int32_t recordNumber,
+                          std::int32_t blockNumber) {
   if (!unsupportedFormat_ && (xNibble < 8 || xNibble > 11))
     rowSource_->Decode(data, [this] { LogDecodeError(); });
   WordRow row{};

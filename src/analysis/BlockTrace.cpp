@@ -8,8 +8,8 @@
 namespace vorlex {
 
 BlockTrace::BlockTrace(std::shared_ptr<const TmByteArray> image, std::u16string offsetLine,
-                       std::u16string wordLabel, std::u16string leftLabel,
-                       std::uint32_t bodyStart, std::uint32_t bodyEnd)
+                       std::u16string wordLabel, std::u16string leftLabel, std::uint32_t bodyStart,
+                       std::uint32_t bodyEnd)
     : image_(std::move(image)),
       offsetLine_(std::move(offsetLine)),
       wordLabel_(std::move(wordLabel)),
@@ -68,9 +68,8 @@ void BlockTrace::AppendText(std::size_t line, std::size_t from, std::size_t coun
   const std::size_t firstByte = hexFrom / 3;
   const std::size_t lastByte = (hexEnd + 2) / 3;  // exclusive
   const std::size_t start = out.size();
-  AppendSpacedHex(std::span<const std::uint8_t>(image_->data() + first + firstByte,
-                                                lastByte - firstByte),
-                  out);
+  AppendSpacedHex(
+      std::span<const std::uint8_t>(image_->data() + first + firstByte, lastByte - firstByte), out);
   out.erase(start, hexFrom - firstByte * 3);
   out.resize(start + (hexEnd - hexFrom));
 }

@@ -8,10 +8,10 @@
 #include "AnalysisError.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,11 +81,15 @@ class OpenFile final : public ByteSource {
     }
     size_ = static_cast<std::uint64_t>(info.st_size);
   }
-  ~OpenFile() override { Close(); }
+  ~OpenFile() override {
+    Close();
+  }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
 
-  std::uint64_t Size() override { return size_; }
+  std::uint64_t Size() override {
+    return size_;
+  }
 
   std::size_t Read(std::span<std::uint8_t> buffer) override {
     for (;;) {

@@ -47,8 +47,7 @@ class TextLogLines final : public LogLines {
 // One text repeated on `count` consecutive lines (a run of decode-error lines).
 class RepeatedLogLine final : public LogLines {
  public:
-  RepeatedLogLine(std::u16string text, std::size_t count)
-      : text_(std::move(text)), count_(count) {}
+  RepeatedLogLine(std::u16string text, std::size_t count) : text_(std::move(text)), count_(count) {}
 
   std::size_t Count() const override { return count_; }
   std::size_t Length(std::size_t) const override { return text_.size(); }

@@ -19,8 +19,7 @@ class LogStore {
 
   std::size_t LineCount() const { return total_; }
   std::size_t Length(std::size_t line) const;
-  void AppendText(std::size_t line, std::size_t from, std::size_t count,
-                  std::u16string& out) const;
+  void AppendText(std::size_t line, std::size_t from, std::size_t count, std::u16string& out) const;
   std::u16string Text(std::size_t line) const;
   // Sum of the lengths of all lines, in UTF-16 code units.
   std::size_t TotalLength() const;
@@ -33,7 +32,7 @@ class LogStore {
   const LogLines& Locate(std::size_t line, std::size_t& inBatch) const;
 
   std::vector<LogBatch> batches_;
-  std::vector<std::size_t> firstLine_;  // first line number of each batch
+  std::vector<std::size_t> firstLine_;      // first line number of each batch
   std::shared_ptr<TextLogLines> openText_;  // the batch that single lines are added to
   std::size_t total_ = 0;
 };

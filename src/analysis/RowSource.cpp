@@ -37,8 +37,7 @@ std::u16string RowSource::Cell(const WordRow& row, int column) const {
       case kColumnLen:
         return std::u16string(1, u'\0');
       case kColumnDecoded:
-        return u'\x01' + blockCaption_ + Widen(std::to_string(row.block)) + u" -------" +
-               u'\x01';
+        return u'\x01' + blockCaption_ + Widen(std::to_string(row.block)) + u" -------" + u'\x01';
       default:
         return u"--";
     }

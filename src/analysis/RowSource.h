@@ -44,8 +44,7 @@ class RowSource {
 // second half (the offset digits); position i takes base digit i and offset digit i. A base digit
 // of 0 to 10 selects a symbol base; the symbol index is offset + base + 1, counted from 1.
 template <typename OnRefused>
-std::u16string RowSource::Decode(std::span<const std::uint8_t> data,
-                                 OnRefused&& onRefused) const {
+std::u16string RowSource::Decode(std::span<const std::uint8_t> data, OnRefused&& onRefused) const {
   auto nibble = [&data](std::size_t digit) -> unsigned {
     const std::uint8_t byte = data[digit / 2];
     return digit % 2 == 0 ? byte >> 4 : byte & 0x0F;

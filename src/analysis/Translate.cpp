@@ -23,8 +23,12 @@ std::filesystem::path DefaultLocaleDir(const std::filesystem::path& programFile)
   return programFile.parent_path().parent_path() / "share" / "locale";
 }
 
-std::string TranslateUtf8(const char* msgid) { return dgettext(kDomain, msgid); }
+std::string TranslateUtf8(const char* msgid) {
+  return dgettext(kDomain, msgid);
+}
 
-std::u16string Translate(const char* msgid) { return Utf8ToUtf16(TranslateUtf8(msgid)); }
+std::u16string Translate(const char* msgid) {
+  return Utf8ToUtf16(TranslateUtf8(msgid));
+}
 
 }  // namespace vorlex

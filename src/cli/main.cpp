@@ -1,1 +1,102 @@
-int main(){}
+// vorlex-dump: the command-line front end of the analysis, for scripts and batch work.
+
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <numeric>
+#include <system_error>
+
+#include "Analysis.h"
+#include "AnalysisError.h"
+#include "DumpOptions.h"
+#include "DumpWriter.h"
+#include "RecordedOutputs.h"
+#include "RowOrder.h"
+#include "TextCollator.h"
+#include "TextFormat.h"
+#include "Translate.h"
+
+namespace {
+
+constexpr int kCompleted = 0;
+constexpr int kAnalysisFailed = 1;
+constexpr int kUsageError = 2;
+
+std::filesystem::path ProgramFile(const char* argv0) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) return self;
+  return std::filesystem::absolute(argv0, error);
+}
+
+// Runs the Open flow and returns the failure's message as the message box would show it.
+std::optional<std::u16string> Analyse(vorlex::Analysis& analysis, const std::string& file) {
+  try {
+    analysis.Open(std::filesystem::path(file));
+  } catch (const vorlex::AnalysisError& e) {
+    return vorlex::MessageBoxText(vorlex::Utf8ToUtf16(e.what()));
+  } catch (const std::bad_alloc&) {
+    return vorlex::MessageBoxText(u"Out of memory");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  vorlex::InitTranslation(vorlex::DefaultLocaleDir(ProgramFile(argv[0])));
+
+  vorlex::cli::DumpOptions options;
+  try {
+    options = vorlex::cli::ParseDumpOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const vorlex::cli::UsageError& e) {
+    std::fprintf(stderr, "vorlex-dump: %s\n%s", e.what(), vorlex::cli::DumpUsage().c_str());
+    return kUsageError;
+  }
+  if (options.help) {
+    std::fputs(vorlex::cli::DumpUsage().c_str(), stdout);
+    return kCompleted;
+  }
+  if (options.version) {
+    std::puts("vorlex-dump 0.14");
+    return kCompleted;
+  }
+
+  vorlex::RecordedOutputs outputs;
+  vorlex::Analysis analysis(outputs);
+  const std::optional<std::u16string> error = Analyse(analysis, options.file);
+
+  std::vector<std::uint32_t> order(outputs.rows.Size());
+  std::iota(order.begin(), order.end(), 0u);
+  if (options.sortColumn) {
+    const vorlex::TextCollator collator;
+    vorlex::RowOrder rowOrder(collator);
+    rowOrder.ColumnClick(
+        order, [&](std::uint32_t row, int column) { return outputs.rows.Cell(row, column); },
+        *options.sortColumn);
+  }
+
+  vorlex::cli::Utf8Output out(stdout);
+  const vorlex::cli::DumpContent content{outputs, order, analysis.FileData(), error};
+  vorlex::cli::DumpWriter writer(out, content);
+  switch (options.format) {
+    case vorlex::cli::OutputFormat::kJson:
+      writer.Json(options.hex);
+      break;
+    case vorlex::cli::OutputFormat::kTsv:
+      writer.Tsv();
+      break;
+    case vorlex::cli::OutputFormat::kSummary:
+      writer.Summary();
+      break;
+    case vorlex::cli::OutputFormat::kText:
+      writer.Text(options.hex);
+      break;
+  }
+  out.Flush();
+  if (error) std::fprintf(stderr, "%s\n", vorlex::Utf16ToUtf8(*error).c_str());
+  if (out.Failed()) return kAnalysisFailed;
+  return error ? kAnalysisFailed : kCompleted;
+}

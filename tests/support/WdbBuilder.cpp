@@ -5,6 +5,9 @@
 namespace vorlex::testing {
 
 namespace {
+// Offsets stop at 14 so that no two offset digits make an 0xFF byte, which would end the block.
+constexpr unsigned kMaxOffset = 14;
+
 void PutWord(TmByteArray& out, std::size_t offset, std::uint16_t value) {
   out[offset] = static_cast<std::uint8_t>(value & 0xFF);
   out[offset + 1] = static_cast<std::uint8_t>(value >> 8);
@@ -13,15 +16,42 @@ void PutWord(TmByteArray& out, std::size_t offset, std::uint16_t value) {
 
 WdbBuilder::WdbBuilder() = default;
 
-WdbBuilder& WdbBuilder::Magic(std::array<std::uint8_t, 2> bytes) { magic_ = bytes; return *this; }
-WdbBuilder& WdbBuilder::Unknown1(std::array<std::uint8_t, 6> bytes) { unknown1_ = bytes; return *this; }
-WdbBuilder& WdbBuilder::ActiveCount(std::uint16_t count) { activeCount_ = count; return *this; }
-WdbBuilder& WdbBuilder::UnknownCount(std::uint16_t count) { unknownCount_ = count; return *this; }
-WdbBuilder& WdbBuilder::Unknown2(std::array<std::uint8_t, 12> bytes) { unknown2_ = bytes; return *this; }
-WdbBuilder& WdbBuilder::Bases(std::array<std::uint8_t, 12> bases) { bases_ = bases; return *this; }
-WdbBuilder& WdbBuilder::Symbols(std::u16string symbols) { symbols_ = std::move(symbols); return *this; }
-WdbBuilder& WdbBuilder::SymbolCount(std::uint16_t count) { symbolCount_ = count; return *this; }
-WdbBuilder& WdbBuilder::Tail(std::vector<std::uint8_t> bytes) { tail_ = std::move(bytes); return *this; }
+WdbBuilder& WdbBuilder::Magic(std::array<std::uint8_t, 2> bytes) {
+  magic_ = bytes;
+  return *this;
+}
+WdbBuilder& WdbBuilder::Unknown1(std::array<std::uint8_t, 6> bytes) {
+  unknown1_ = bytes;
+  return *this;
+}
+WdbBuilder& WdbBuilder::ActiveCount(std::uint16_t count) {
+  activeCount_ = count;
+  return *this;
+}
+WdbBuilder& WdbBuilder::UnknownCount(std::uint16_t count) {
+  unknownCount_ = count;
+  return *this;
+}
+WdbBuilder& WdbBuilder::Unknown2(std::array<std::uint8_t, 12> bytes) {
+  unknown2_ = bytes;
+  return *this;
+}
+WdbBuilder& WdbBuilder::Bases(std::array<std::uint8_t, 12> bases) {
+  bases_ = bases;
+  return *this;
+}
+WdbBuilder& WdbBuilder::Symbols(std::u16string symbols) {
+  symbols_ = std::move(symbols);
+  return *this;
+}
+WdbBuilder& WdbBuilder::SymbolCount(std::uint16_t count) {
+  symbolCount_ = count;
+  return *this;
+}
+WdbBuilder& WdbBuilder::Tail(std::vector<std::uint8_t> bytes) {
+  tail_ = std::move(bytes);
+  return *this;
+}
 
 WdbBuilder& WdbBuilder::Block(int number, WdbBlock block) {
   blocks_.at(static_cast<std::size_t>(number - 1)) = std::move(block);
@@ -75,7 +105,7 @@ std::vector<std::uint8_t> EncodeWord(std::u16string_view word, std::u16string_vi
     bool found = false;
     for (unsigned digit = 0; digit <= 10 && !found; ++digit) {
       if (index != std::u16string_view::npos && index >= bases[digit] &&
-          index - bases[digit] <= 15) {
+          index - bases[digit] <= kMaxOffset) {
         baseDigits.push_back(digit);
         offsetDigits.push_back(static_cast<unsigned>(index - bases[digit]));
         found = true;
@@ -93,7 +123,8 @@ std::vector<std::uint8_t> EncodeWord(std::u16string_view word, std::u16string_vi
 
 std::array<std::uint8_t, 12> EvenBases() {
   std::array<std::uint8_t, 12> bases{};
-  for (std::size_t d = 0; d < bases.size(); ++d) bases[d] = static_cast<std::uint8_t>(16 * d);
+  for (std::size_t d = 0; d < bases.size(); ++d)
+    bases[d] = static_cast<std::uint8_t>((kMaxOffset + 1) * d);
   return bases;
 }
 

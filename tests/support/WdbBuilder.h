@@ -60,12 +60,13 @@ class WdbBuilder {
 
 // The record of one word: a header whose first byte asks for one data byte per character, two
 // header bytes of the caller's choice, then the base digits and the offset digits. Every
-// character must be in symbols within reach of the bases. Throws std::invalid_argument.
+// character must be in symbols within reach of the bases with an offset of at most 14, so that
+// the record holds no 0xFF byte. Throws std::invalid_argument.
 std::vector<std::uint8_t> EncodeWord(std::u16string_view word, std::u16string_view symbols,
                                      const std::array<std::uint8_t, 12>& bases,
                                      std::uint8_t header2 = 0, std::uint8_t header3 = 0);
 
-// Symbol bases 0, 16, 32, ... that reach the first 176 symbols with base digits 0 to 10.
+// Symbol bases 0, 15, 30, ... that reach the first 165 symbols with base digits 0 to 10.
 std::array<std::uint8_t, 12> EvenBases();
 
 }  // namespace vorlex::testing

@@ -11,7 +11,7 @@ namespace vorlex::testing {
 
 namespace {
 
-constexpr std::size_t kMaxSymbols = 176;      // base digits 0 to 10, 16 symbols each
+constexpr std::size_t kMaxSymbols = 165;        // base digits 0 to 10, 15 symbols each
 constexpr std::size_t kLowBlocksLimit = 60000;  // blocks 1 to 9 must start below 64 KB
 
 std::u16string SymbolsOf(const std::vector<std::u16string>& words) {
@@ -31,7 +31,7 @@ TmByteArray EncodeDictionary(const std::vector<std::u16string>& words) {
   std::size_t lowBytes = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::vector<std::uint8_t> record =
-        EncodeWord(words[i], symbols, bases, static_cast<std::uint8_t>(i & 0xFF),
+        EncodeWord(words[i], symbols, bases, static_cast<std::uint8_t>(i & 0x7F),
                    static_cast<std::uint8_t>(words[i].size()));
     std::size_t block = std::min<std::size_t>(i / std::max<std::size_t>(perBlock, 1), 9);
     if (block < 9 && lowBytes + record.size() + 2 > kLowBlocksLimit) block = 9;
@@ -77,7 +77,7 @@ TmByteArray LargeBlockDictionary(std::size_t blockBytes) {
   block10.body.reserve(blockBytes + 16);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::vector<std::uint8_t> record =
-        EncodeWord(words[i], symbols, bases, static_cast<std::uint8_t>(i & 0xFF), 0x10);
+        EncodeWord(words[i], symbols, bases, static_cast<std::uint8_t>(i & 0x7F), 0x10);
     block10.body.insert(block10.body.end(), record.begin(), record.end());
   }
   return WdbBuilder()

@@ -11,7 +11,7 @@
 namespace vorlex::testing {
 
 // A valid dictionary with one record per word: the symbol table holds the characters the words
-// use (at most 176 distinct ones), the bases reach all of them, and the records are spread over
+// use (at most 165 distinct ones), the bases reach all of them, and the records are spread over
 // the ten blocks, block 10 taking whatever does not fit into the 16-bit offsets of the others.
 // Throws std::invalid_argument for an empty word, a word longer than 128 characters or too many
 // distinct characters.

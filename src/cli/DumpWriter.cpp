@@ -1,0 +1,183 @@
+#include "DumpWriter.h"
+
+#include <algorithm>
+#include <array>
+
+#include "HexDump.h"
+#include "TextFormat.h"
+#include "Translate.h"
+#include "WordRow.h"
+
+namespace vorlex::cli {
+
+namespace {
+using Escape = Utf8Output::Escape;
+constexpr std::size_t kPiece = 1 << 16;  // code units read from a lazy line at a time
+
+std::size_t Width(std::u16string_view text) {
+  // Code points, as a terminal counts them for the scripts this tool meets.
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char16_t c) { return c < 0xDC00 || c > 0xDFFF; }));
+}
+}  // namespace
+
+std::vector<std::u16string> DumpWriter::Captions() const {
+  return {Translate(N_("#")),       Translate(N_("blk")),     Translate(N_("# in blk")),
+          Translate(N_("x")),       Translate(N_("len")),     Translate(N_("unknown")),
+          Translate(N_("decoded")), Translate(N_("full hex"))};
+}
+
+void DumpWriter::JsonString(std::u16string_view text) {
+  out_.Raw("\"");
+  out_.Text(text, Escape::kJson);
+  out_.EndText(Escape::kJson);
+  out_.Raw("\"");
+}
+
+void DumpWriter::LogLine(std::size_t line, Escape escape) {
+  const LogStore& log = content_.outputs.log;
+  const std::size_t length = log.Length(line);
+  std::u16string piece;
+  for (std::size_t from = 0; from < length; from += kPiece) {
+    piece.clear();
+    log.AppendText(line, from, kPiece, piece);
+    out_.Text(piece, escape);
+  }
+  out_.EndText(escape);
+}
+
+void DumpWriter::JsonLogLines() {
+  const std::size_t count = content_.outputs.log.LineCount();
+  out_.Raw("\"log\": [");
+  for (std::size_t line = 0; line < count; ++line) {
+    out_.Raw(line == 0 ? "\n  \"" : ",\n  \"");
+    LogLine(line, Escape::kJson);
+    out_.Raw("\"");
+  }
+  out_.Raw(count == 0 ? "]" : "\n]");
+}
+
+void DumpWriter::JsonError() {
+  out_.Raw("\"error\": ");
+  if (content_.error)
+    JsonString(*content_.error);
+  else
+    out_.Raw("null");
+}
+
+void DumpWriter::Json(bool withHex) {
+  const RecordedOutputs& o = content_.outputs;
+  out_.Raw("{");
+  JsonLogLines();
+  out_.Raw(",\n\"info\": ");
+  JsonString(o.info);
+  out_.Raw(",\n\"symbols\": ");
+  JsonString(o.symbols);
+  out_.Raw(",\n\"unknown1\": ");
+  JsonString(o.unknown1);
+  out_.Raw(",\n\"unknown2\": ");
+  JsonString(o.unknown2);
+  out_.Raw(",\n\"rows\": [");
+  bool first = true;
+  for (std::uint32_t row : content_.order) {
+    out_.Raw(first ? "\n  [" : ",\n  [");
+    first = false;
+    for (int column = 0; column < kColumnCount; ++column) {
+      if (column > 0) out_.Raw(", ");
+      JsonString(o.rows.Cell(row, column));
+    }
+    out_.Raw("]");
+  }
+  out_.Raw(content_.order.empty() ? "],\n" : "\n],\n");
+  JsonError();
+  if (withHex) {
+    out_.Raw(",\n\"hex\": [");
+    const std::size_t lines = HexDumpLineCount(content_.image.size());
+    for (std::size_t line = 0; line < lines; ++line) {
+      out_.Raw(line == 0 ? "\n  \"" : ",\n  \"");
+      out_.Raw(HexDumpLine(content_.image, line));
+      out_.Raw("\"");
+    }
+    out_.Raw("\n]");
+  }
+  out_.Raw("\n}\n");
+}
+
+void DumpWriter::Tsv() {
+  const std::vector<std::u16string> captions = Captions();
+  for (std::size_t column = 0; column < captions.size(); ++column) {
+    if (column > 0) out_.Raw("\t");
+    out_.Text(captions[column], Escape::kTsv);
+  }
+  out_.Raw("\n");
+  for (std::uint32_t row : content_.order) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      if (column > 0) out_.Raw("\t");
+      out_.Text(content_.outputs.rows.Cell(row, column), Escape::kTsv);
+      out_.EndText(Escape::kTsv);
+    }
+    out_.Raw("\n");
+  }
+}
+
+void DumpWriter::Summary() {
+  const LogStore& log = content_.outputs.log;
+  out_.Raw("{\"log_lines\": " + std::to_string(log.LineCount()) +
+           ", \"log_chars\": " + std::to_string(log.TotalLength()) +
+           ", \"rows\": " + std::to_string(content_.outputs.rows.Size()) + ", ");
+  JsonError();
+  out_.Raw("}\n");
+}
+
+void DumpWriter::TextTable() {
+  const std::vector<std::u16string> captions = Captions();
+  std::array<std::size_t, kColumnCount> widths{};
+  for (int column = 0; column < kColumnCount; ++column) widths[column] = Width(captions[column]);
+  for (std::uint32_t row : content_.order)
+    for (int column = 0; column < kColumnCount - 1; ++column)
+      widths[column] = std::max(widths[column], Width(content_.outputs.rows.Cell(row, column)));
+  auto cellOut = [&](const std::u16string& text, int column) {
+    out_.Text(text, Escape::kVisible);
+    out_.EndText(Escape::kVisible);
+    if (column < kColumnCount - 1) out_.Raw(std::string(widths[column] - Width(text) + 2, ' '));
+  };
+  for (int column = 0; column < kColumnCount; ++column) cellOut(captions[column], column);
+  out_.Raw("\n");
+  for (std::uint32_t row : content_.order) {
+    for (int column = 0; column < kColumnCount; ++column)
+      cellOut(content_.outputs.rows.Cell(row, column), column);
+    out_.Raw("\n");
+  }
+}
+
+void DumpWriter::Text(bool withHex) {
+  const RecordedOutputs& o = content_.outputs;
+  auto field = [&](const char* label, const std::u16string& text) {
+    out_.Text(Translate(label), Escape::kVisible);
+    out_.Raw(" ");
+    out_.Text(text, Escape::kVisible);
+    out_.EndText(Escape::kVisible);
+    out_.Raw("\n");
+  };
+  field(N_("Symbols:"), o.symbols);
+  field(N_("Unknown 1:"), o.unknown1);
+  field(N_("Unknown 2:"), o.unknown2);
+  out_.Text(o.info, Escape::kVisible);
+  out_.Raw("\n\n");
+  for (std::size_t line = 0; line < o.log.LineCount(); ++line) {
+    LogLine(line, Escape::kVisible);
+    out_.Raw("\n");
+  }
+  out_.Raw("\n");
+  TextTable();
+  if (withHex) {
+    out_.Raw("\n");
+    const std::size_t lines = HexDumpLineCount(content_.image.size());
+    for (std::size_t line = 0; line < lines; ++line) {
+      out_.Raw(HexDumpLine(content_.image, line));
+      out_.Raw("\n");
+    }
+  }
+}
+
+}  // namespace vorlex::cli

@@ -1,0 +1,43 @@
+#pragma once
+// Writes the outputs of one analysis in the formats of vorlex-dump.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ByteArray.h"
+#include "RecordedOutputs.h"
+#include "Utf8Output.h"
+
+namespace vorlex::cli {
+
+struct DumpContent {
+  const RecordedOutputs& outputs;
+  const std::vector<std::uint32_t>& order;  // row ids in display order
+  const TmByteArray& image;                 // the byte image for the hex dump
+  std::optional<std::u16string> error;      // the message as the message box shows it
+};
+
+class DumpWriter {
+ public:
+  DumpWriter(Utf8Output& out, const DumpContent& content) : out_(out), content_(content) {}
+
+  void Json(bool withHex);
+  void Tsv();
+  void Summary();
+  void Text(bool withHex);
+
+ private:
+  void JsonString(std::u16string_view text);
+  void JsonLogLines();
+  void LogLine(std::size_t line, Utf8Output::Escape escape);
+  void JsonError();
+  void TextTable();
+  std::vector<std::u16string> Captions() const;
+
+  Utf8Output& out_;
+  const DumpContent& content_;
+};
+
+}  // namespace vorlex::cli

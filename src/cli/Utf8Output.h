@@ -1,0 +1,45 @@
+#pragma once
+// Buffered output of UTF-16 texts as UTF-8, plain or escaped, streamed in pieces so that a
+// line of any length passes through constant memory.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vorlex::cli {
+
+class Utf8Output {
+ public:
+  enum class Escape {
+    kNone,     // UTF-8; a lone surrogate becomes U+FFFD
+    kJson,     // printable ASCII as is (with \" and \\), every other code unit as \uXXXX
+    kTsv,      // \\, \t, \n, \r and \uXXXX for other control characters and lone surrogates
+    kVisible,  // control characters as their visible pictures (U+2400 + code)
+  };
+
+  explicit Utf8Output(std::FILE* file);
+  ~Utf8Output();
+  Utf8Output(const Utf8Output&) = delete;
+  Utf8Output& operator=(const Utf8Output&) = delete;
+
+  void Raw(std::string_view bytes);
+  // Writes one piece of a text; a surrogate pair may be split between two pieces.
+  void Text(std::u16string_view piece, Escape escape);
+  // Ends a text written in pieces: a high surrogate still waiting for its pair is written alone.
+  void EndText(Escape escape);
+  void Flush();
+  bool Failed() const { return failed_; }
+
+ private:
+  void CodePoint(char32_t c);
+  void CodeUnitEscape(char16_t c);
+  void Unit(char16_t c, Escape escape);
+  void LoneSurrogate(char16_t c, Escape escape);
+
+  std::FILE* file_;
+  std::string buffer_;
+  char16_t pendingHigh_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace vorlex::cli
