@@ -1,0 +1,133 @@
+// Reading a whole file through the 64,768-byte transfer buffer, and the file-error messages.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AnalysisError.h"
+#include "FileReader.h"
+
+namespace vorlex {
+namespace {
+
+// A file whose reported size and real content may differ, as when another program writes it
+// while it is read. Records the size of every transfer asked for and delivered.
+class FakeSource final : public ByteSource {
+ public:
+  FakeSource(std::uint64_t reportedSize, std::size_t realSize)
+      : reported_(reportedSize), real_(realSize) {}
+  std::uint64_t Size() override { return reported_; }
+  std::size_t Read(std::span<std::uint8_t> buffer) override {
+    asked.push_back(buffer.size());
+    const std::size_t n = std::min(buffer.size(), real_ - position_);
+    for (std::size_t i = 0; i < n; ++i) buffer[i] = static_cast<std::uint8_t>(position_ + i + 1);
+    position_ += n;
+    delivered.push_back(n);
+    return n;
+  }
+  std::vector<std::size_t> asked, delivered;
+
+ private:
+  std::uint64_t reported_;
+  std::size_t real_;
+  std::size_t position_ = 0;
+};
+
+TEST(ReadAllBytes, TransfersAtMostTheBufferSizeAndEndsWithAnEmptyTransfer) {
+  struct Case {
+    std::size_t size;
+    std::vector<std::size_t> delivered;
+  };
+  const Case cases[] = {
+      {0, {0}},
+      {64767, {64767, 0}},
+      {64768, {64768, 0}},
+      {64769, {64768, 1, 0}},
+      {2 * 64768, {64768, 64768, 0}},
+  };
+  for (const Case& c : cases) {
+    FakeSource source(c.size, c.size);
+    const TmByteArray image = ReadAllBytes(source);
+    ASSERT_EQ(image.size(), c.size);
+    EXPECT_EQ(source.delivered, c.delivered) << c.size;
+    for (std::size_t asked : source.asked) EXPECT_EQ(asked, kTransferBufferSize);
+    if (c.size > 0) {
+      EXPECT_EQ(image.back(), static_cast<std::uint8_t>(c.size));
+    }
+  }
+}
+
+TEST(ReadAllBytes, AFileThatGrewIsARangeErrorAndOneThatShrankEndsInZeros) {
+  FakeSource grown(100, 101);
+  EXPECT_THROW(ReadAllBytes(grown), RangeError);
+
+  FakeSource grownAtBufferEdge(64768, 64769);
+  EXPECT_THROW(ReadAllBytes(grownAtBufferEdge), RangeError);
+
+  FakeSource shrunk(100, 60);
+  const TmByteArray image = ReadAllBytes(shrunk);
+  ASSERT_EQ(image.size(), 100u);
+  EXPECT_EQ(image[59], 60);
+  EXPECT_EQ(image[60], 0);
+  EXPECT_EQ(image[99], 0);
+}
+
+class ReadFileBytesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vorlex-read-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::filesystem::path Write(const std::filesystem::path& name, std::size_t size) {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7));
+    return path;
+  }
+
+  static std::string ErrorOf(const std::filesystem::path& path) {
+    try {
+      ReadFileBytes(path);
+    } catch (const FileError& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ReadFileBytesTest, ReadsTheWholeFileByItsFullUnicodeName) {
+  const std::filesystem::path path = Write(u8"ключ wdb ✓ 文字.t9", 70000);
+  const TmByteArray image = ReadFileBytes(path);
+  ASSERT_EQ(image.size(), 70000u);
+  EXPECT_EQ(image[69999], static_cast<std::uint8_t>(69999 * 7));
+}
+
+TEST_F(ReadFileBytesTest, MapsSystemErrorsToTheFileErrorMessages) {
+  Write("plain", 1);
+  const std::pair<std::filesystem::path, const char*> cases[] = {
+      {dir_ / "missing.t9", "File not found"},
+      {dir_ / "no-such-folder" / "wdb.t9", "Invalid filename"},
+      {dir_ / "plain" / "wdb.t9", "Invalid filename"},  // a path through a file
+      {dir_ / std::string(300, 'n'), "Invalid filename"},
+      {dir_, "File access denied"},  // a folder
+      {"", "File not found"},
+  };
+  for (const auto& [path, message] : cases) EXPECT_EQ(ErrorOf(path), message) << path;
+}
+
+TEST(FileError, OtherCodesAreShownWithTheirNumber) {
+  EXPECT_STREQ(FileError(5).what(), "File access denied");
+  EXPECT_STREQ(FileError::Other(5).what(), "I/O error 5");
+  EXPECT_STREQ(FileError(32).what(), "I/O error 32");
+}
+
+}  // namespace
+}  // namespace vorlex
