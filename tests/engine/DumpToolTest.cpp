@@ -1,0 +1,178 @@
+// vorlex-dump end to end: golden JSON outputs of small dictionaries, the other formats, the
+// escapes that keep every UTF-16 code unit, and the exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AnalysisRun.h"
+#include "WdbBuilder.h"
+#include "WdbDictionary.h"
+
+namespace vorlex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class DumpToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vorlex-dump-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const TmByteArray& image, const std::string& name = "wdb.t9") {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    return path;
+  }
+
+  static std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  Result Dump(const std::string& arguments) {
+    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+    const std::string command = std::string("LANGUAGE= LANG=C.UTF-8 ") + VORLEX_DUMP + " " +
+                                arguments + " >" + out.string() + " 2>" + err.string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+  }
+
+  // Compares with tests/data/<name>.json; VORLEX_UPDATE_GOLDEN=1 writes it anew instead.
+  static void ExpectGolden(const std::string& name, const std::string& actual) {
+    const fs::path golden = fs::path(VORLEX_TEST_DATA) / (name + ".json");
+    if (std::getenv("VORLEX_UPDATE_GOLDEN") != nullptr) std::ofstream(golden) << actual;
+    EXPECT_EQ(actual, Slurp(golden)) << "golden file " << golden;
+  }
+
+  fs::path dir_;
+};
+
+TmByteArray WorkedSplit() {
+  return WdbBuilder()
+      .Unknown1({0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x01})
+      .ActiveCount(3)
+      .UnknownCount(1)
+      .Bases(EvenBases())
+      .Symbols(
+          u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+          u"!#$%&()*+,-./:;<=>?@[]^_{|}~")
+      .Block(1, {0xC0,
+                 {0x02, 0xAA, 0xBB, 0x41, 0x42, 0x43, 0x83, 0xCC, 0xDD, 0x01, 0x02, 0x03, 0x04,
+                  0xC4, 0x10, 0x20, 0x05, 0x06}})
+      .Block(10, {0xA0, {0x01, 0x00, 0x00, 0x0B, 0x01}})
+      .Build();
+}
+
+TmByteArray DecodeWorkedExample() {
+  WdbBlock block2{0xC0, {0xC2, 0, 0, 0xC2, 0, 0, 0xC2, 0, 0, 0xC2, 0, 0}};
+  block2.body.insert(block2.body.end(), {0x03, 0x5A, 0x7E, 0x12, 0xB3, 0x23, 0x04});
+  return WdbBuilder()
+      .Bases({0x00, 0x01, 0x11, 0x1B})
+      .Symbols(u"-abcdefghijklmnopqrstuvwxyz0123456789")
+      .Block(2, block2)
+      .Build();
+}
+
+TmByteArray FailsInBlockFour() {
+  return WdbBuilder()
+      .Bases(EvenBases())
+      .Symbols(u"xyz")
+      .Block(4, {0xC0, {0x00, 0x00, 0x00, 0x01, 0xC1, 0x00, 0x00}})
+      .Block(5, {0xC0, {0x00, 0x00, 0x00, 0x01}})
+      .Build();
+}
+
+TEST_F(DumpToolTest, GoldenJsonOutputs) {
+  const std::pair<const char*, TmByteArray> cases[] = {
+      {"worked-split", WorkedSplit()},
+      {"decode-worked-example", DecodeWorkedExample()},
+      {"fails-in-block-four", FailsInBlockFour()},
+  };
+  for (const auto& [name, image] : cases) {
+    const Result result = Dump("--json " + Write(image).string());
+    ExpectGolden(name, result.out);
+  }
+  ExpectGolden(
+      "sorted-by-decoded",
+      Dump("--json --sort decoded " +
+           Write(EncodeDictionary({u"Gamma", u"beta", u"Alpha", u"delta", u"alpha", u"epsilon",
+                                   u"Zeta", u"eta", u"theta", u"iota", u"kappa", u"Lambda"}))
+               .string())
+          .out);
+}
+
+TEST_F(DumpToolTest, ExitStatusAndErrorMessage) {
+  const Result ok = Dump(Write(WorkedSplit()).string());
+  EXPECT_EQ(ok.status, 0);
+  EXPECT_EQ(ok.err, "");
+
+  const Result failed = Dump("--summary " + Write(FailsInBlockFour()).string());
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "Range check error.\n");
+  const auto run = RunImage(FailsInBlockFour());
+  EXPECT_EQ(failed.out, "{\"log_lines\": " + std::to_string(run->out.log.LineCount()) +
+                            ", \"log_chars\": " + std::to_string(run->out.log.TotalLength()) +
+                            ", \"rows\": 2, \"error\": \"Range check error.\"}\n");
+
+  const Result missing = Dump("--json --hex " + (dir_ / "missing").string());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "File not found.\n");
+  EXPECT_NE(missing.out.find("\"error\": \"File not found.\""), std::string::npos);
+  EXPECT_NE(missing.out.find("\"hex\": [\n  \"00000000:\"\n]"), std::string::npos);
+
+  for (const char* usage :
+       {"", "--json --tsv x", "--sort nine x", "--bogus x", "a b", "--summary --hex x"})
+    EXPECT_EQ(Dump(usage).status, 2) << usage;
+  EXPECT_EQ(Dump("--help").status, 0);
+  EXPECT_EQ(Dump("--version").out, "vorlex-dump 0.14\n");
+}
+
+TEST_F(DumpToolTest, JsonEscapesKeepEveryCodeUnit) {
+  // Symbols with U+0000, U+0001, a quote, a backslash, a lone high surrogate and a Cyrillic letter.
+  const std::u16string symbols{u'\0', u'\x01', u'"', u'\\', char16_t{0xD800}, u'ж'};
+  const Result result = Dump("--json " + Write(WdbBuilder().Symbols(symbols).Build()).string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find(R"("symbols": "\u0000\u0001\"\\\ud800\u0436")"), std::string::npos)
+      << result.out;
+}
+
+TEST_F(DumpToolTest, TsvAndSummaryAgreeWithTheJson) {
+  const fs::path file = Write(WorkedSplit());
+  const Result tsv = Dump("--tsv " + file.string());
+  std::istringstream lines(tsv.out);
+  std::string header, first;
+  std::getline(lines, header);
+  std::getline(lines, first);
+  EXPECT_EQ(header, "#\tblk\t# in blk\tx\tlen\tunknown\tdecoded\tfull hex");
+  EXPECT_EQ(first,
+            "00001\t01\t000\t\\u0000\t\\u0000\t--\t\\u0001------- Block 1 -------\\u0001\t--");
+  const Result summary = Dump("--summary " + file.string());
+  // Header 8, block 1: offset line and 3 records, block 10: a decode-error line, offset line
+  // and 1 record.
+  EXPECT_EQ(summary.out.rfind("{\"log_lines\": 19, ", 0), 0u) << summary.out;
+}
+
+}  // namespace
+}  // namespace vorlex::testing

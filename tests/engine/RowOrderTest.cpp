@@ -1,0 +1,144 @@
+// The compare rule of the word list and the order that a click on a column header gives.
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "AnalysisRun.h"
+#include "RowOrder.h"
+#include "TextFormat.h"
+#include "WdbBuilder.h"
+
+namespace vorlex::testing {
+namespace {
+
+int Sign(int value) {
+  return (value > 0) - (value < 0);
+}
+
+TEST(CompareCells, EmptyMarkedAndTextRules) {
+  const TextCollator collator("");
+  struct Case {
+    std::u16string a, b;
+    int column, sign;
+  };
+  const Case cases[] = {
+      {u"", u"", 1, +1},  // two empty cells never compare equal
+      {u"", u"x", 6, +1},
+      {u"x", u"", 6, -1},
+      {u"\x01z", u"a", 6, -1},
+      {u"a", u"\x01z", 6, +1},
+      {u"\x01"
+       u"a",
+       u"\x01"
+       u"b",
+       6, -1},
+      {u"Straße", u"STRASSE", 6, Sign(collator.Compare(u"straße", u"strasse"))},
+      {u"Abc", u"abc", 6, 0},  // case is ignored
+      {u"e", u"é", 6, -1},     // accents are not
+      {u"", u"", 0, 0},        // captions: only the text comparison
+      {u"100000", u"20000", 0, -1},
+      {u"1000", u"101", 2, -1},
+      {std::u16string(1, u'\0'), u"0", 3, -1},  // the block header row's x cell is not empty
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Sign(CompareCells(c.a, c.b, c.column, collator)), c.sign)
+        << Utf16ToUtf8(c.a) << " vs " << Utf16ToUtf8(c.b) << " in column " << c.column;
+}
+
+TEST(TextCollator, CAndPosixLocalesUseTheRootCollationAndStillIgnoreCase) {
+  for (const char* name : {"", "C", "POSIX", "C.UTF-8"}) {
+    const TextCollator collator(name);
+    EXPECT_EQ(collator.Compare(u"ABC", u"abc"), 0) << name;
+    EXPECT_LT(collator.Compare(u"apple", u"Banana"), 0) << name;
+  }
+  // A named locale collates by its own rules: in Swedish "ä" follows "z".
+  EXPECT_GT(TextCollator("sv_SE.UTF-8").Compare(u"ä", u"z"), 0);
+  EXPECT_LT(TextCollator("de_DE").Compare(u"ä", u"z"), 0);
+}
+
+// Two blocks of words; one record of block 1 has x nibble 8 and so no decoded text.
+class ColumnClickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::u16string symbols = u"ABGabdeghlmpt";
+    const auto bases = EvenBases();
+    auto body = [&](std::initializer_list<const char16_t*> words, bool withUndecoded) {
+      std::vector<std::uint8_t> bytes;
+      std::uint8_t tag = 0x10;
+      for (const char16_t* word : words) {
+        const auto record = EncodeWord(word, symbols, bases, tag++, 0x20);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        if (withUndecoded && tag == 0x12) bytes.insert(bytes.end(), {0x80, 0x01, 0x02, 7, 7, 7});
+      }
+      return bytes;
+    };
+    run_ = RunImage(WdbBuilder()
+                        .Bases(bases)
+                        .Symbols(symbols)
+                        .Block(1, {0xC0, body({u"Beta", u"alpha", u"Gamma"}, true)})
+                        .Block(3, {0xC0, body({u"delta", u"Alpha"}, false)})
+                        .Build());
+    ASSERT_EQ(run_->error, "");
+  }
+
+  // The decoded column (block header rows by their caption) after one click on `column`.
+  std::vector<std::string> Click(int column) {
+    std::vector<std::uint32_t> order(run_->out.rows.Size());
+    std::iota(order.begin(), order.end(), 0u);
+    RowOrder rowOrder(collator_);
+    rowOrder.ColumnClick(
+        order, [&](std::uint32_t row, int c) { return run_->out.rows.Cell(row, c); }, column);
+    EXPECT_EQ(rowOrder.SortColumn(), 1);
+    std::vector<std::string> decoded;
+    for (std::uint32_t row : order) {
+      const std::u16string cell = run_->out.rows.Cell(row, 6);
+      decoded.push_back(run_->out.rows.Row(row).blockHeader
+                            ? "[" + Utf16ToUtf8(run_->out.rows.Cell(row, 1)) + "]"
+                            : Utf16ToUtf8(cell));
+    }
+    return decoded;
+  }
+
+  const TextCollator collator_{""};
+  std::unique_ptr<AnalysisRun> run_;
+};
+
+TEST_F(ColumnClickTest, OrdersByBlockAndWithinEachBlockByTheClickedColumn) {
+  using Order = std::vector<std::string>;
+  const Order analysis{"[01]", "Beta", "alpha", "", "Gamma", "[03]", "delta", "Alpha"};
+  EXPECT_EQ(Click(0), analysis);
+  EXPECT_EQ(Click(2), analysis);
+  EXPECT_EQ(Click(1), analysis);  // every row of a block compares equal
+  EXPECT_EQ(Click(6), (Order{"[01]", "alpha", "Beta", "Gamma", "", "[03]", "Alpha", "delta"}));
+  // By full hex: the block header row's "--" comes before hex digits; the record with x
+  // nibble 8 (80 01 02 ...) comes after the 0x records.
+  EXPECT_EQ(Click(7), (Order{"[01]", "Beta", "alpha", "Gamma", "", "[03]", "delta", "Alpha"}));
+  // By len: the block header row's U+0000 cell first, then the len digits 1 < 3 < 4 (alpha,
+  // Gamma have 5 letters: len 4; Beta 3; the x = 8 record has len 0).
+  EXPECT_EQ(Click(4), (Order{"[01]", "", "Beta", "alpha", "Gamma", "[03]", "delta", "Alpha"}));
+}
+
+TEST(ColumnClick, AnEmptyListStaysEmptyAndSortColumnEndsAtOne) {
+  const TextCollator collator("");
+  RowOrder rowOrder(collator);
+  EXPECT_EQ(rowOrder.SortColumn(), 0);
+  std::vector<std::uint32_t> order;
+  rowOrder.ColumnClick(
+      order, [](std::uint32_t, int) { return std::u16string(); }, 5);
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(rowOrder.SortColumn(), 1);
+}
+
+TEST(ColumnClick, EmptyCellsGoLastAndKeepTheirOrder) {
+  const TextCollator collator("");
+  RowOrder rowOrder(collator);
+  const std::vector<std::u16string> cells{u"", u"b", u"", u"A", u"\x01z", u""};
+  std::vector<std::uint32_t> order{0, 1, 2, 3, 4, 5};
+  rowOrder.ColumnClick(
+      order, [&](std::uint32_t row, int column) { return column == 1 ? u"01" : cells[row]; }, 5);
+  EXPECT_EQ(order, (std::vector<std::uint32_t>{4, 3, 1, 0, 2, 5}));
+}
+
+}  // namespace
+}  // namespace vorlex::testing
