@@ -1,0 +1,540 @@
+#include "LogView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace vorlex::ui {
+
+namespace {
+
+// The gap between the pane's left edge and the first column.
+constexpr qreal kMargin = 2;
+// Word moves read a line in pieces of this many code units.
+constexpr std::size_t kScanPiece = 256;
+
+int ClampToInt(std::size_t value) {
+  return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
+}
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t';
+}
+
+// Control characters take one cell and show as a blank.
+QString Printable(const std::u16string& text) {
+  QString shown = QString::fromStdU16String(text);
+  for (QChar& c : shown)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
+  return shown;
+}
+
+}  // namespace
+
+LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  viewport()->setCursor(Qt::IBeamCursor);
+  MeasureFont();
+  UpdateScrollBars();
+}
+
+void LogView::MeasureFont() {
+  const QFontMetricsF metrics(font());
+  charWidth_ = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
+  lineHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
+  ascent_ = static_cast<int>(std::ceil(metrics.ascent()));
+}
+
+void LogView::Clear() {
+  store_.Clear();
+  document_.Reset();
+  caret_ = anchor_ = {};
+  preferredColumn_ = 0;
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+  if (updateDepth_ == 0) TextChanged();
+}
+
+void LogView::AppendLine(std::u16string line) {
+  store_.AppendLine(std::move(line));
+  document_.StoreGrew();
+  if (updateDepth_ == 0) TextChanged();
+}
+
+void LogView::AppendBatch(LogBatch batch) {
+  store_.AppendBatch(std::move(batch));
+  document_.StoreGrew();
+  if (updateDepth_ == 0) TextChanged();
+}
+
+void LogView::BeginUpdate() {
+  ++updateDepth_;
+}
+
+void LogView::EndUpdate() {
+  if (updateDepth_ > 0 && --updateDepth_ == 0) TextChanged();
+}
+
+void LogView::TextChanged() {
+  UpdateScrollBars();
+  EnsureCaretVisible();
+  viewport()->update();
+}
+
+void LogView::UpdateScrollBars() {
+  if (updateDepth_ > 0) return;
+  const int fullLines = std::max(1, viewport()->height() / lineHeight_);
+  const auto columns = static_cast<std::size_t>(std::max(1.0, viewport()->width() / charWidth_));
+  const std::size_t lines = document_.LineCount();
+  verticalScrollBar()->setPageStep(fullLines);
+  verticalScrollBar()->setRange(
+      0, ClampToInt(lines > static_cast<std::size_t>(fullLines) ? lines - fullLines : 0));
+  // One column more than the longest line, so that the caret after its last character shows.
+  const std::size_t width = document_.MaxLength() + 1;
+  horizontalScrollBar()->setPageStep(ClampToInt(columns));
+  horizontalScrollBar()->setRange(0, ClampToInt(width > columns ? width - columns : 0));
+}
+
+void LogView::EnsureCaretVisible() {
+  if (updateDepth_ > 0) return;
+  const int fullLines = std::max(1, viewport()->height() / lineHeight_);
+  const auto columns = static_cast<std::size_t>(std::max(1.0, viewport()->width() / charWidth_));
+  QScrollBar* vertical = verticalScrollBar();
+  const auto top = static_cast<std::size_t>(vertical->value());
+  if (caret_.line < top) {
+    vertical->setValue(ClampToInt(caret_.line));
+  } else if (caret_.line >= top + static_cast<std::size_t>(fullLines)) {
+    vertical->setValue(ClampToInt(caret_.line - static_cast<std::size_t>(fullLines) + 1));
+  }
+  QScrollBar* horizontal = horizontalScrollBar();
+  const auto left = static_cast<std::size_t>(horizontal->value());
+  if (caret_.column < left) {
+    horizontal->setValue(ClampToInt(caret_.column));
+  } else if (caret_.column >= left + columns) {
+    horizontal->setValue(ClampToInt(caret_.column - columns + 1));
+  }
+}
+
+void LogView::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  UpdateScrollBars();
+}
+
+void LogView::scrollContentsBy(int, int) {
+  viewport()->update();
+}
+
+void LogView::changeEvent(QEvent* e) {
+  QAbstractScrollArea::changeEvent(e);
+  if (e->type() == QEvent::FontChange) {
+    MeasureFont();
+    UpdateScrollBars();
+    viewport()->update();
+  }
+}
+
+void LogView::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
+}
+
+void LogView::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  viewport()->update();
+}
+
+void LogView::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  painter.setFont(font());
+  const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());
+  const auto firstColumn = static_cast<std::size_t>(horizontalScrollBar()->value());
+  const auto columns = static_cast<std::size_t>(viewport()->width() / charWidth_) + 2;
+  const int rows = viewport()->height() / lineHeight_ + 1;
+  const std::size_t lines = document_.LineCount();
+  for (int row = 0; row < rows && firstLine + row < lines; ++row)
+    PaintLine(painter, firstLine + row, row * lineHeight_, firstColumn, columns);
+
+  if (hasFocus() && caret_.line >= firstLine && caret_.column >= firstColumn) {
+    const qreal x = kMargin + (caret_.column - firstColumn) * charWidth_;
+    const qreal y = (caret_.line - firstLine) * lineHeight_;
+    if (x < viewport()->width() && y < viewport()->height())
+      painter.fillRect(QRectF(x, y, 1, lineHeight_), palette().color(QPalette::Text));
+  }
+}
+
+void LogView::PaintLine(QPainter& painter, std::size_t line, qreal y, std::size_t firstColumn,
+                        std::size_t columns) {
+  std::u16string slice;
+  document_.AppendText(line, firstColumn, columns, slice);
+  const QString text = Printable(slice);
+  const QPointF baseline(kMargin, y + ascent_);
+
+  QRectF selected;
+  if (HasSelection()) {
+    const TextPosition start = SelectionStart();
+    const TextPosition end = SelectionEnd();
+    if (line >= start.line && line <= end.line) {
+      const std::size_t from = line == start.line ? start.column : 0;
+      // A selected line break shows as one selected cell after the line.
+      const std::size_t to = line == end.line ? end.column : document_.Length(line) + 1;
+      const std::size_t left = std::max(from, firstColumn);
+      const std::size_t right = std::min(to, firstColumn + columns);
+      if (left < right)
+        selected = QRectF(kMargin + (left - firstColumn) * charWidth_, y,
+                          (right - left) * charWidth_, lineHeight_);
+    }
+  }
+  const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+  if (!selected.isNull()) painter.fillRect(selected, palette().color(group, QPalette::Highlight));
+  painter.setPen(palette().color(group, QPalette::Text));
+  painter.drawText(baseline, text);
+  if (!selected.isNull()) {
+    painter.save();
+    painter.setClipRect(selected);
+    painter.setPen(palette().color(group, QPalette::HighlightedText));
+    painter.drawText(baseline, text);
+    painter.restore();
+  }
+}
+
+TextPosition LogView::PositionAt(QPoint point) const {
+  const std::size_t lines = document_.LineCount();
+  if (lines == 0) return {};
+  const auto top = static_cast<long long>(verticalScrollBar()->value());
+  const long long row = static_cast<long long>(std::floor(double(point.y()) / lineHeight_));
+  const long long line = std::clamp<long long>(top + row, 0, static_cast<long long>(lines) - 1);
+  const auto left = static_cast<long long>(horizontalScrollBar()->value());
+  const long long column =
+      std::max<long long>(0, left + std::llround((point.x() - kMargin) / charWidth_));
+  return document_.Clip({static_cast<std::size_t>(line), static_cast<std::size_t>(column)});
+}
+
+void LogView::SetCaret(TextPosition position, bool extend) {
+  caret_ = document_.Clip(position);
+  if (!extend) anchor_ = caret_;
+  EnsureCaretVisible();
+  viewport()->update();
+}
+
+void LogView::SelectAll() {
+  anchor_ = {};
+  caret_ = document_.End();
+  viewport()->update();
+}
+
+QString LogView::SelectedText() const {
+  const std::uint64_t length = document_.Distance(SelectionStart(), SelectionEnd(), kMaxCopyLength);
+  if (length > kMaxCopyLength) return {};
+  QString text;
+  text.reserve(static_cast<qsizetype>(length));
+  document_.ForEachPiece(SelectionStart(), SelectionEnd(), [&text](std::u16string_view piece) {
+    text.append(reinterpret_cast<const QChar*>(piece.data()), static_cast<qsizetype>(piece.size()));
+  });
+  return text;
+}
+
+void LogView::Copy() {
+  if (!HasSelection()) return;
+  const QString text = SelectedText();
+  if (text.isEmpty()) {
+    QApplication::beep();  // too large to hold as one text
+    return;
+  }
+  QGuiApplication::clipboard()->setText(text);
+}
+
+void LogView::Cut() {
+  if (!HasSelection()) return;
+  const QString text = SelectedText();
+  if (text.isEmpty()) {
+    QApplication::beep();
+    return;
+  }
+  QGuiApplication::clipboard()->setText(text);
+  InsertText({});
+}
+
+void LogView::Paste() {
+  QString text = QGuiApplication::clipboard()->text();
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (!text.isEmpty()) InsertText(text);
+}
+
+void LogView::InsertText(const QString& text) {
+  if (HasSelection()) {
+    const TextPosition start = SelectionStart();
+    document_.Remove(start, SelectionEnd());
+    caret_ = start;
+  }
+  if (!text.isEmpty()) caret_ = document_.Insert(caret_, text.toStdU16String());
+  caret_ = document_.Clip(caret_);
+  anchor_ = caret_;
+  preferredColumn_ = caret_.column;
+  TextChanged();
+}
+
+void LogView::DeleteCharacter(bool backward) {
+  if (HasSelection()) {
+    InsertText({});
+    return;
+  }
+  TextPosition from = caret_;
+  TextPosition to = caret_;
+  if (backward) {
+    if (caret_.column > 0) {
+      from.column = caret_.column - 1;
+    } else if (caret_.line > 0) {
+      from = {caret_.line - 1, document_.Length(caret_.line - 1)};
+    }
+  } else {
+    if (caret_.column < document_.Length(caret_.line)) {
+      to.column = caret_.column + 1;
+    } else if (caret_.line + 1 < document_.LineCount()) {
+      to = {caret_.line + 1, 0};
+    }
+  }
+  if (from == to) return;
+  document_.Remove(from, to);
+  caret_ = anchor_ = document_.Clip(from);
+  preferredColumn_ = caret_.column;
+  TextChanged();
+}
+
+TextPosition LogView::WordStep(TextPosition from, bool forward) const {
+  const std::size_t length = document_.Length(from.line);
+  if (forward) {
+    if (from.column >= length)
+      return from.line + 1 < document_.LineCount() ? TextPosition{from.line + 1, 0} : from;
+    // Over the rest of the word, then over the blanks after it.
+    bool inBlanks = false;
+    std::u16string piece;
+    for (std::size_t column = from.column; column < length;) {
+      piece.clear();
+      document_.AppendText(from.line, column, kScanPiece, piece);
+      for (char16_t c : piece) {
+        if (IsBlank(c))
+          inBlanks = true;
+        else if (inBlanks)
+          return {from.line, column};
+        ++column;
+      }
+    }
+    return {from.line, length};
+  }
+  if (from.column == 0)
+    return from.line > 0 ? TextPosition{from.line - 1, document_.Length(from.line - 1)} : from;
+  // Back over blanks, then back to the start of the word before them.
+  bool inWord = false;
+  std::u16string piece;
+  for (std::size_t column = from.column; column > 0;) {
+    const std::size_t start = column > kScanPiece ? column - kScanPiece : 0;
+    piece.clear();
+    document_.AppendText(from.line, start, column - start, piece);
+    for (std::size_t i = piece.size(); i > 0; --i, --column) {
+      if (!IsBlank(piece[i - 1]))
+        inWord = true;
+      else if (inWord)
+        return {from.line, column};
+    }
+  }
+  return {from.line, 0};
+}
+
+bool LogView::HandleNavigation(QKeyEvent* e) {
+  const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) return false;
+  const bool extend = modifiers & Qt::ShiftModifier;
+  const bool control = modifiers & Qt::ControlModifier;
+  const std::size_t lines = document_.LineCount();
+  const std::size_t page =
+      static_cast<std::size_t>(std::max(1, viewport()->height() / lineHeight_));
+  TextPosition target = caret_;
+  bool keepColumn = false;
+  switch (e->key()) {
+    case Qt::Key_Left:
+      if (HasSelection() && !extend)
+        target = SelectionStart();
+      else if (control)
+        target = WordStep(caret_, false);
+      else if (caret_.column > 0)
+        --target.column;
+      else if (caret_.line > 0)
+        target = {caret_.line - 1, document_.Length(caret_.line - 1)};
+      break;
+    case Qt::Key_Right:
+      if (HasSelection() && !extend)
+        target = SelectionEnd();
+      else if (control)
+        target = WordStep(caret_, true);
+      else if (caret_.column < document_.Length(caret_.line))
+        ++target.column;
+      else if (caret_.line + 1 < lines)
+        target = {caret_.line + 1, 0};
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: {
+      const std::size_t step = e->key() == Qt::Key_Up ? 1 : page;
+      target = {caret_.line > step ? caret_.line - step : 0, preferredColumn_};
+      if (e->key() == Qt::Key_PageUp)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - static_cast<int>(page));
+      keepColumn = true;
+      break;
+    }
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: {
+      const std::size_t step = e->key() == Qt::Key_Down ? 1 : page;
+      target = {lines == 0 ? 0 : std::min(caret_.line + step, lines - 1), preferredColumn_};
+      if (e->key() == Qt::Key_PageDown)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + static_cast<int>(page));
+      keepColumn = true;
+      break;
+    }
+    case Qt::Key_Home:
+      target = control ? TextPosition{} : TextPosition{caret_.line, 0};
+      break;
+    case Qt::Key_End:
+      target = control ? document_.End() : TextPosition{caret_.line, document_.Length(caret_.line)};
+      break;
+    default:
+      return false;
+  }
+  SetCaret(target, extend);
+  if (!keepColumn) preferredColumn_ = caret_.column;
+  return true;
+}
+
+bool LogView::IsEditingKey(const QKeyEvent* e) {
+  if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut) ||
+      e->matches(QKeySequence::Paste) || e->matches(QKeySequence::SelectAll))
+    return true;
+  const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers & ~Qt::ShiftModifier) return false;
+  switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return true;
+    default:
+      break;
+  }
+  const QString text = e->text();
+  return !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
+}
+
+bool LogView::event(QEvent* e) {
+  // Keys that the pane handles itself are not taken as shortcuts of some action.
+  if (e->type() == QEvent::ShortcutOverride && IsEditingKey(static_cast<QKeyEvent*>(e))) {
+    e->accept();
+    return true;
+  }
+  return QAbstractScrollArea::event(e);
+}
+
+void LogView::keyPressEvent(QKeyEvent* e) {
+  if (e->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+  } else if (e->matches(QKeySequence::Copy)) {
+    Copy();
+  } else if (e->matches(QKeySequence::Cut)) {
+    Cut();
+  } else if (e->matches(QKeySequence::Paste)) {
+    Paste();
+  } else if (HandleNavigation(e)) {
+  } else if (e->key() == Qt::Key_Backspace) {
+    DeleteCharacter(true);
+  } else if (e->key() == Qt::Key_Delete) {
+    DeleteCharacter(false);
+  } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    InsertText(QStringLiteral("\n"));
+  } else if (IsEditingKey(e) && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+    InsertText(e->text());
+  } else {
+    QAbstractScrollArea::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+}
+
+void LogView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);
+  SetCaret(PositionAt(e->position().toPoint()), e->modifiers() & Qt::ShiftModifier);
+  preferredColumn_ = caret_.column;
+}
+
+void LogView::mouseMoveEvent(QMouseEvent* e) {
+  if (!(e->buttons() & Qt::LeftButton)) return;
+  SetCaret(PositionAt(e->position().toPoint()), true);
+  preferredColumn_ = caret_.column;
+}
+
+void LogView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  // Selects the run of non-blank characters under the pointer.
+  const TextPosition at = PositionAt(e->position().toPoint());
+  std::u16string piece;
+  std::size_t start = at.column;
+  while (start > 0) {
+    const std::size_t from = start > kScanPiece ? start - kScanPiece : 0;
+    piece.clear();
+    document_.AppendText(at.line, from, start - from, piece);
+    std::size_t i = piece.size();
+    while (i > 0 && !IsBlank(piece[i - 1])) --i;
+    start = from + i;
+    if (i > 0) break;
+  }
+  const std::size_t length = document_.Length(at.line);
+  std::size_t end = at.column;
+  while (end < length) {
+    piece.clear();
+    document_.AppendText(at.line, end, kScanPiece, piece);
+    std::size_t i = 0;
+    while (i < piece.size() && !IsBlank(piece[i])) ++i;
+    end += i;
+    if (i < piece.size()) break;
+  }
+  anchor_ = {at.line, start};
+  caret_ = {at.line, end};
+  preferredColumn_ = end;
+  EnsureCaretVisible();
+  viewport()->update();
+}
+
+void LogView::inputMethodEvent(QInputMethodEvent* e) {
+  if (!e->commitString().isEmpty()) InsertText(e->commitString());
+  e->accept();
+}
+
+QVariant LogView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImCursorRectangle) {
+    const qreal x =
+        kMargin + (static_cast<qreal>(caret_.column) - horizontalScrollBar()->value()) * charWidth_;
+    const qreal y = (static_cast<qreal>(caret_.line) - verticalScrollBar()->value()) * lineHeight_;
+    return QRectF(x, y, 1, lineHeight_);
+  }
+  if (query == Qt::ImEnabled) return true;
+  return QAbstractScrollArea::inputMethodQuery(query);
+}
+
+}  // namespace vorlex::ui

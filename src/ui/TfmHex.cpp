@@ -1,0 +1,72 @@
+#include "TfmHex.h"
+
+#include <QFontDatabase>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "HexDump.h"
+#include "TfmMain.h"
+
+namespace vorlex::ui {
+
+namespace {
+constexpr int kClientWidth = 525;
+constexpr int kClientHeight = 358;
+}  // namespace
+
+TfmHex::TfmHex(TfmMain& mainWindow)
+    : QWidget(nullptr, Qt::Window), meHex(new QPlainTextEdit(this)), mainWindow_(mainWindow) {
+  setWindowTitle(QStringLiteral("HEX"));
+  // Closing the main window ends the program even while this window is open.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  resize(kClientWidth, kClientHeight);
+
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPixelSize(13);
+  meHex->setFont(fixed);
+  meHex->setReadOnly(true);
+  meHex->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  meHex->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  meHex->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* layout = new QVBoxLayout(this);  // owned by this window
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(meHex);
+}
+
+void TfmHex::ClearMemo() {
+  meHex->clear();
+}
+
+void TfmHex::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // A window restored by the desktop has not been hidden by the program.
+  if (e->spontaneous()) return;
+  if (!placed_) PlaceOverMainWindow();
+  mainWindow_.RunHandler(this, [this] { FormShow(); });
+}
+
+void TfmHex::PlaceOverMainWindow() {
+  placed_ = true;
+  const QRect main = mainWindow_.frameGeometry();
+  // Before its first showing this window has no frame yet: assume the main window's.
+  const QSize frame = main.size() - mainWindow_.size();
+  const QSize own = size() + frame;
+  move(std::max(0, main.left() + (main.width() - own.width()) / 2),
+       std::max(0, main.top() + (main.height() - own.height()) / 2));
+}
+
+void TfmHex::FormShow() {
+  if (!meHex->document()->isEmpty()) return;
+  const std::shared_ptr<const TmByteArray> image = mainWindow_.FileData();
+  const std::size_t lines = HexDumpLineCount(image->size());
+  QString text;
+  text.reserve(static_cast<qsizetype>(lines * (9 + 3 * kHexDumpBytesPerLine + 1)));
+  for (std::size_t line = 0; line < lines; ++line) {
+    if (line > 0) text += QLatin1Char('\n');
+    text += QLatin1String(HexDumpLine(*image, line));
+  }
+  meHex->setPlainText(text);
+}
+
+}  // namespace vorlex::ui

@@ -1,0 +1,35 @@
+#pragma once
+// The hex view window: the whole byte image as a hex dump, 15 bytes a line. It is built when the
+// window is shown while its memo is empty, so at most once per opened file and only on request.
+// Closing the window only hides it.
+
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace vorlex::ui {
+
+class TfmMain;
+
+class TfmHex : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfmHex(TfmMain& mainWindow);
+
+  // Empties the memo; the next showing builds the dump anew.
+  void ClearMemo();
+
+  QPlainTextEdit* meHex;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void FormShow();
+  void PlaceOverMainWindow();
+
+  TfmMain& mainWindow_;
+  bool placed_ = false;
+};
+
+}  // namespace vorlex::ui

@@ -1,0 +1,98 @@
+#include "WordListModel.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "WordRow.h"
+
+namespace vorlex::ui {
+
+WordListModel::WordListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void WordListModel::SetCaptions(const QStringList& captions) {
+  captions_ = captions;
+  emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+void WordListModel::BeginUpdate() {
+  if (updateDepth_++ == 0) beginResetModel();
+}
+
+void WordListModel::EndUpdate() {
+  if (updateDepth_ > 0 && --updateDepth_ == 0) endResetModel();
+}
+
+void WordListModel::Clear() {
+  BeginUpdate();
+  rows_.Clear();
+  order_.clear();
+  EndUpdate();
+}
+
+void WordListModel::Add(const std::shared_ptr<const RowSource>& source, const WordRow& row) {
+  if (rows_.Size() >= std::numeric_limits<int>::max()) throw std::length_error("word list");
+  const int at = static_cast<int>(order_.size());
+  if (updateDepth_ == 0) beginInsertRows({}, at, at);
+  order_.push_back(static_cast<std::uint32_t>(rows_.Size()));
+  rows_.Add(source, row);
+  if (updateDepth_ == 0) endInsertRows();
+}
+
+std::u16string WordListModel::CellText(int row, int column) const {
+  return rows_.Cell(order_.at(static_cast<std::size_t>(row)), column);
+}
+
+void WordListModel::ColumnClick(int column) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  // Remember which row each persistent index (the selection, the current row) stood on.
+  const QModelIndexList before = persistentIndexList();
+  std::vector<std::uint32_t> ids;
+  ids.reserve(static_cast<std::size_t>(before.size()));
+  for (const QModelIndex& index : before)
+    ids.push_back(order_[static_cast<std::size_t>(index.row())]);
+
+  rowOrder_.ColumnClick(
+      order_, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, column);
+
+  std::vector<std::uint32_t> placeOf(order_.size());
+  for (std::size_t place = 0; place < order_.size(); ++place) placeOf[order_[place]] = place;
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (qsizetype i = 0; i < before.size(); ++i)
+    after.push_back(
+        index(static_cast<int>(placeOf[ids[static_cast<std::size_t>(i)]]), before[i].column()));
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int WordListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(order_.size());
+}
+
+int WordListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant WordListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
+  // Control characters (the block header row's marks) are not drawn.
+  QString text = QString::fromStdU16String(CellText(index.row(), index.column()));
+  text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+  return text;
+}
+
+QVariant WordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole || section < 0 || section >= captions_.size()) return {};
+  return captions_.at(section);
+}
+
+Qt::ItemFlags WordListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+}  // namespace vorlex::ui

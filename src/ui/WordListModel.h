@@ -1,0 +1,59 @@
+#pragma once
+// The rows of the word list as a table model. Rows are held compactly by the row store; a cell
+// becomes text only when the view asks for it, that is when it paints the cell. The display order
+// is a permutation of the rows that a click on a column header re-orders.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "RowOrder.h"
+#include "RowStore.h"
+#include "TextCollator.h"
+
+namespace vorlex::ui {
+
+class WordListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit WordListModel(QObject* parent = nullptr);
+
+  // The captions of the eight columns, already translated.
+  void SetCaptions(const QStringList& captions);
+
+  // Between these, rows come and go without a signal per row; the views are reset once at the end.
+  void BeginUpdate();
+  void EndUpdate();
+
+  void Clear();
+  void Add(const std::shared_ptr<const RowSource>& source, const WordRow& row);
+
+  // The column click: a stable sort by `column`, then a stable sort by the column "blk". The
+  // selection stays on the rows it was on.
+  void ColumnClick(int column);
+  // The column that the last sort ordered by: 0 until the first click, then 1.
+  int SortColumn() const { return rowOrder_.SortColumn(); }
+
+  // The text of a cell as the analysis made it (control characters included).
+  std::u16string CellText(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  RowStore rows_;
+  std::vector<std::uint32_t> order_;  // row ids in display order
+  TextCollator collator_;
+  RowOrder rowOrder_{collator_};
+  QStringList captions_;
+  int updateDepth_ = 0;
+};
+
+}  // namespace vorlex::ui

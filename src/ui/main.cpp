@@ -1,0 +1,27 @@
+// Start-up: the translation, the application title, the main window, the hidden hex view window,
+// then the event loop until the main window is closed. The program reads no command line (beyond
+// the toolkit's own options) and stores nothing.
+
+#include <QApplication>
+
+#include "ApplicationTitle.h"
+#include "FilePath.h"
+#include "SvgIconEngine.h"
+#include "TfmHex.h"
+#include "TfmMain.h"
+#include "Translate.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  vorlex::InitTranslation(
+      vorlex::DefaultLocaleDir(vorlex::ui::ToFilePath(QCoreApplication::applicationFilePath())));
+  vorlex::ui::SetApplicationTitle(QStringLiteral("Vorlex"));
+  QApplication::setWindowIcon(
+      vorlex::ui::SvgIconEngine::FromResource(QStringLiteral(":/pictures/vorlex.svg")));
+
+  vorlex::ui::TfmMain fmMain;
+  vorlex::ui::TfmHex fmHex(fmMain);  // hidden until the HEX action shows it
+  fmMain.SetHexWindow(&fmHex);
+  fmMain.show();
+  return QApplication::exec();
+}
