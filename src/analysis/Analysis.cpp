@@ -241,7 +241,8 @@ void Analysis::DecodeWord(std::span<const std::uint8_t> data, std::uint32_t reco
                           std::uint32_t recordEnd, std::uint8_t xNibble, std::int32_t recordNumber,
                           std::int32_t blockNumber) {
   if (!unsupportedFormat_ && (xNibble < 8 || xNibble > 11))
-    rowSource_->Decode(data, [this] { LogDecodeError(); });
+    rowSource_->ForEachSymbol(
+        data, [](char16_t) {}, [this] { LogDecodeError(); });
   WordRow row{};
   row.number = NextRowNumber();
   row.recordNumber = recordNumber;

@@ -4,9 +4,8 @@
 
 namespace vorlex {
 
-std::uint8_t GetByte(const TmByteArray& data, std::uint32_t pos) {
-  if (pos >= data.size()) throw RangeError();
-  return data[pos];
+void ThrowRangeError() {
+  throw RangeError();
 }
 
 std::uint16_t GetWord(const TmByteArray& data, std::uint32_t pos) {

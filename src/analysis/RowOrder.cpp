@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <unordered_map>
 
 namespace vorlex {
 
@@ -43,19 +44,38 @@ void RowOrder::ColumnClick(std::vector<std::uint32_t>& order, const CellText& ce
 }
 
 // A stable sort whose less-than is "compare < 0". Each cell's rank and collation sort key are
-// made once, so the sort compares bytes instead of collating texts again and again.
+// made once, so the sort compares bytes instead of collating texts again and again. Cells of a
+// column with few different texts (block numbers, nibbles) share their keys, and their rows are
+// then ordered by a small integer.
 void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) const {
+  constexpr std::size_t kSharedKeysLimit = 256;
   const std::size_t n = order.size();
-  std::vector<Rank> ranks(n);
+  std::vector<std::uint32_t> keyOf(n);  // key number of each position
+  std::vector<Rank> ranks;
   std::vector<std::uint8_t> keys;
-  std::vector<std::size_t> keyStart(n + 1, 0);
+  std::vector<std::size_t> keyStart{0};
+  std::unordered_map<std::u16string, std::uint32_t> shared;
+  bool sharing = true;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::u16string text = cell(order[i], sortColumn_);
-    ranks[i] = RankOf(text, sortColumn_);
-    if (ranks[i] != kEmpty) collator_.AppendSortKey(text, keys);
-    keyStart[i + 1] = keys.size();
+    std::u16string text = cell(order[i], sortColumn_);
+    if (sharing) {
+      const auto found = shared.find(text);
+      if (found != shared.end()) {
+        keyOf[i] = found->second;
+        continue;
+      }
+    }
+    const auto key = static_cast<std::uint32_t>(ranks.size());
+    keyOf[i] = key;
+    ranks.push_back(RankOf(text, sortColumn_));
+    if (ranks.back() != kEmpty) collator_.AppendSortKey(text, keys);
+    keyStart.push_back(keys.size());
+    if (sharing) {
+      sharing = shared.size() < kSharedKeysLimit;
+      if (sharing) shared.emplace(std::move(text), key);
+    }
   }
-  auto less = [&](std::size_t a, std::size_t b) {
+  auto less = [&](std::uint32_t a, std::uint32_t b) {
     if (ranks[a] != ranks[b]) return ranks[a] < ranks[b];
     if (ranks[a] == kEmpty) return false;  // two empty cells answer +1 both ways
     const std::size_t lengthA = keyStart[a + 1] - keyStart[a];
@@ -66,7 +86,25 @@ void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) con
   };
   std::vector<std::size_t> positions(n);
   std::iota(positions.begin(), positions.end(), std::size_t{0});
-  std::stable_sort(positions.begin(), positions.end(), less);
+  if (sharing) {
+    // Few keys: order the keys once, then the rows by the place of their key.
+    std::vector<std::uint32_t> sortedKeys(ranks.size());
+    std::iota(sortedKeys.begin(), sortedKeys.end(), 0u);
+    std::stable_sort(sortedKeys.begin(), sortedKeys.end(), less);
+    std::vector<std::uint32_t> place(ranks.size());
+    for (std::size_t i = 0; i < sortedKeys.size(); ++i) {
+      // Keys that compare equal share a place, so their rows keep their order.
+      const bool same = i > 0 && !less(sortedKeys[i - 1], sortedKeys[i]) &&
+                        !less(sortedKeys[i], sortedKeys[i - 1]);
+      place[sortedKeys[i]] = same ? place[sortedKeys[i - 1]] : static_cast<std::uint32_t>(i);
+    }
+    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+      return place[keyOf[a]] < place[keyOf[b]];
+    });
+  } else {
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](std::size_t a, std::size_t b) { return less(keyOf[a], keyOf[b]); });
+  }
   std::vector<std::uint32_t> sorted(n);
   for (std::size_t i = 0; i < n; ++i) sorted[i] = order[positions[i]];
   order.swap(sorted);

@@ -27,6 +27,11 @@ class RowSource {
   template <typename OnRefused>
   std::u16string Decode(std::span<const std::uint8_t> data, OnRefused&& onRefused) const;
 
+  // The same without making the text: onSymbol(code unit) for each accepted position.
+  template <typename OnSymbol, typename OnRefused>
+  void ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
+                     OnRefused&& onRefused) const;
+
   const TmByteArray& Image() const { return *image_; }
   const std::u16string& Symbols() const { return symbols_; }
 
@@ -43,14 +48,14 @@ class RowSource {
 // Record data of n hex digits is read as a first half (digits 1 to n/2, the base digits) and a
 // second half (the offset digits); position i takes base digit i and offset digit i. A base digit
 // of 0 to 10 selects a symbol base; the symbol index is offset + base + 1, counted from 1.
-template <typename OnRefused>
-std::u16string RowSource::Decode(std::span<const std::uint8_t> data, OnRefused&& onRefused) const {
+template <typename OnSymbol, typename OnRefused>
+void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
+                              OnRefused&& onRefused) const {
   auto nibble = [&data](std::size_t digit) -> unsigned {
     const std::uint8_t byte = data[digit / 2];
     return digit % 2 == 0 ? byte >> 4 : byte & 0x0F;
   };
   const std::size_t positions = data.size();  // half of the 2 * size digits
-  std::u16string word;
   for (std::size_t i = 0; i < positions; ++i) {
     const unsigned baseDigit = nibble(i);
     if (baseDigit > 10) {
@@ -59,8 +64,17 @@ std::u16string RowSource::Decode(std::span<const std::uint8_t> data, OnRefused&&
     }
     const std::size_t index = nibble(positions + i) + bases_[baseDigit] + 1u;
     if (index > symbols_.size()) throw RangeError();
-    word.push_back(symbols_[index - 1]);
+    onSymbol(symbols_[index - 1]);
   }
+}
+
+template <typename OnRefused>
+std::u16string RowSource::Decode(std::span<const std::uint8_t> data, OnRefused&& onRefused) const {
+  std::u16string word;
+  word.reserve(data.size());
+  ForEachSymbol(
+      data, [&word](char16_t symbol) { word.push_back(symbol); },
+      std::forward<OnRefused>(onRefused));
   return word;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unicode/ustring.h>
 
+#include <charconv>
 #include <cstdio>
 
 namespace vorlex {
@@ -48,9 +49,17 @@ std::string HexNumber(std::uint64_t value, int digits) {
 }
 
 std::string PaddedDecimal(std::int64_t value, int digits) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*lld", digits, static_cast<long long>(value));
-  return buffer;
+  // As "%.<digits>d": the sign, then the digits zero-padded to at least `digits`.
+  char buffer[24];
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+  const std::size_t length = static_cast<std::size_t>(end - buffer);
+  std::string text;
+  if (value < 0) text.push_back('-');
+  if (length < static_cast<std::size_t>(digits)) text.append(digits - length, '0');
+  text.append(buffer, length);
+  return text;
 }
 
 std::u16string Widen(std::string_view ascii) {

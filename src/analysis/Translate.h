@@ -14,11 +14,13 @@ namespace vorlex {
 // Programs call it once at start; without it texts stay as written.
 void InitTranslation(const std::filesystem::path& localeDir);
 
-// The locale folder that belongs to the program file: "locale" beside it, or the install
-// prefix's share/locale when there is none.
+// The locale folder that belongs to the program file: "locale" beside it, else the install
+// prefix's share/locale (<prefix>/bin/program -> <prefix>/share/locale); when neither exists,
+// the folder beside the program, so that texts stay as written.
 std::filesystem::path DefaultLocaleDir(const std::filesystem::path& programFile);
 
 // The translation of msgid in the current catalogue, as UTF-16; msgid itself without one.
+// The empty text stays empty.
 std::u16string Translate(const char* msgid);
 
 // The same in UTF-8.

@@ -82,3 +82,18 @@ TEST(HexDump, FifteenBytesALineWithOffsetLabels) {
 
 }  // namespace
 }  // namespace vorlex
+
+namespace vorlex {
+namespace {
+
+TEST(NumberFormats, ZeroPaddedDecimalAndHex) {
+  EXPECT_EQ(PaddedDecimal(7, 5), "00007");
+  EXPECT_EQ(PaddedDecimal(123456, 5), "123456");
+  EXPECT_EQ(PaddedDecimal(0, 3), "000");
+  EXPECT_EQ(PaddedDecimal(-42, 5), "-00042");
+  EXPECT_EQ(HexNumber(0x1F4, 8), "000001F4");
+  EXPECT_EQ(HexNumber(0x20038, 2), "20038");
+}
+
+}  // namespace
+}  // namespace vorlex

@@ -1,0 +1,103 @@
+// Speed of the analysis against the floor of reading the same file and hex-encoding it once.
+//
+//   build/analysis_bench --benchmark_min_time=1
+//
+// Files: a dictionary of about 300 KB, and one whose block 10 holds 2 MB of records (its trace
+// would be hundreds of billions of characters as text; the analysis keeps it lazy).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include "Analysis.h"
+#include "FileReader.h"
+#include "RecordedOutputs.h"
+#include "RowOrder.h"
+#include "TextFormat.h"
+#include "WdbDictionary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes the bench files once into a temporary folder that is removed at exit.
+class BenchFiles {
+ public:
+  BenchFiles() : dir_(fs::temp_directory_path() / ("vorlex-bench-" + std::to_string(::getpid()))) {
+    fs::create_directories(dir_);
+    Write("dictionary-300k.t9", vorlex::testing::SyntheticDictionary(300 << 10));
+    Write("block10-2m.t9", vorlex::testing::LargeBlockDictionary(2 << 20));
+  }
+  ~BenchFiles() { fs::remove_all(dir_); }
+  fs::path Path(const char* name) const { return dir_ / name; }
+
+ private:
+  void Write(const char* name, const vorlex::TmByteArray& image) {
+    std::ofstream(dir_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+  }
+  fs::path dir_;
+};
+
+const BenchFiles& Files() {
+  static const BenchFiles files;
+  return files;
+}
+
+const char* FileName(int index) {
+  return index == 0 ? "dictionary-300k.t9" : "block10-2m.t9";
+}
+
+// The whole Open after the dialog: read, header, ten blocks, every row and trace line.
+void BM_Open(benchmark::State& state) {
+  const fs::path path = Files().Path(FileName(static_cast<int>(state.range(0))));
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    vorlex::RecordedOutputs outputs;
+    vorlex::Analysis analysis(outputs);
+    analysis.Open(path);
+    rows = outputs.rows.Size();
+    benchmark::DoNotOptimize(outputs.log.LineCount());
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
+}
+BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor: read the file and hex-encode it once.
+void BM_ReadAndHexFloor(benchmark::State& state) {
+  const fs::path path = Files().Path(FileName(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    const vorlex::TmByteArray image = vorlex::ReadFileBytes(path);
+    const std::string hex = vorlex::HexText(image);
+    benchmark::DoNotOptimize(hex.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
+}
+BENCHMARK(BM_ReadAndHexFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One click on the header of "decoded" over the rows of the 2 MB block.
+void BM_ColumnClickDecoded(benchmark::State& state) {
+  vorlex::RecordedOutputs outputs;
+  vorlex::Analysis analysis(outputs);
+  analysis.Open(Files().Path(FileName(1)));
+  const vorlex::TextCollator collator("");
+  for (auto _ : state) {
+    std::vector<std::uint32_t> order(outputs.rows.Size());
+    std::iota(order.begin(), order.end(), 0u);
+    vorlex::RowOrder rowOrder(collator);
+    rowOrder.ColumnClick(
+        order, [&](std::uint32_t row, int column) { return outputs.rows.Cell(row, column); }, 6);
+    benchmark::DoNotOptimize(order.data());
+  }
+  state.counters["rows"] = static_cast<double>(outputs.rows.Size());
+}
+BENCHMARK(BM_ColumnClickDecoded)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
