@@ -18,6 +18,10 @@
 #include <unistd.h>
 #endif
 
+#ifndef S_ISREG
+#define S_ISREG(mode) (((mode) & S_IFMT) == S_IFREG)
+#endif
+
 namespace vorlex {
 
 namespace {
