@@ -1,10 +1,8 @@
 #include "HexDump.h"
 
-namespace vorlex {
+#include "TextFormat.h"
 
-namespace {
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-}
+namespace vorlex {
 
 std::size_t HexDumpLineCount(std::size_t imageSize) {
   return imageSize == 0 ? 1 : (imageSize + kHexDumpBytesPerLine - 1) / kHexDumpBytesPerLine;

@@ -5,7 +5,6 @@
 namespace vorlex {
 
 namespace {
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::uint32_t kRecordHeaderSize = 3;
 }  // namespace
 

@@ -7,10 +7,6 @@
 
 namespace vorlex {
 
-namespace {
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-}
-
 std::string AddSpaces(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 2);

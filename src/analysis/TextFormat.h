@@ -9,6 +9,9 @@
 
 namespace vorlex {
 
+// Uppercase hexadecimal digits by value.
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
 // Puts one blank after every second character: "0102AB" -> "01 02 AB ", "ABC" -> "AB C".
 std::string AddSpaces(std::string_view text);
 
