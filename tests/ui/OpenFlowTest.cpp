@@ -1,0 +1,280 @@
+// The Open action: the dialog, the resets, the read, the analysis, and what a failure leaves.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "UiFixture.h"
+#include "UiHooks.h"
+#include "WdbBuilder.h"
+
+using vorlex::TmByteArray;
+using vorlex::testing::EncodeWord;
+using vorlex::testing::EvenBases;
+using vorlex::testing::WdbBlock;
+using vorlex::testing::WdbBuilder;
+using vorlex::ui::testing::SmallDictionary;
+using vorlex::ui::testing::UiFixture;
+
+namespace {
+
+const std::u16string kSymbols = u"abcdefgh";
+
+WdbBlock Words(std::initializer_list<std::u16string_view> words) {
+  WdbBlock block;
+  for (std::u16string_view word : words) {
+    const auto record = EncodeWord(word, kSymbols, EvenBases());
+    block.body.insert(block.body.end(), record.begin(), record.end());
+  }
+  return block;
+}
+
+// Blocks 1 and 2 hold words; block 3's start byte is wrong.
+TmByteArray BrokenThirdBlock() {
+  WdbBlock broken = Words({u"bad"});
+  broken.startByte = 0x55;
+  return WdbBuilder()
+      .ActiveCount(5)
+      .Bases(EvenBases())
+      .Symbols(kSymbols)
+      .Block(1, Words({u"ace", u"bed"}))
+      .Block(2, Words({u"cab"}))
+      .Block(3, broken)
+      .Build();
+}
+
+// The symbol count asks for more symbols than the file holds.
+TmByteArray EndsInsideTheSymbols() {
+  TmByteArray image = WdbBuilder().ActiveCount(7).UnknownCount(3).Bases(EvenBases()).Build();
+  image.resize(58);
+  image[56] = 20;  // twenty symbols, none present
+  return image;
+}
+
+// Runs `step` on the modal window of type W as soon as it shows.
+template <typename W>
+void WhenModalShows(const std::function<void(W*)>& step) {
+  auto* timer = new QTimer(qApp);  // owned by the application until it deletes itself
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, step] {
+    if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      step(window);
+    }
+  });
+  timer->start();
+}
+
+}  // namespace
+
+class OpenFlowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void anOpenShowsTheHeaderTheLogAndTheRows() {
+    UiFixture ui;
+    ui.Open(SmallDictionary());
+    QVERIFY(ui.messages.empty());
+    QCOMPARE(ui.lastFilter, QStringLiteral("T9 WDB Files (wdb.t9)"));
+    vorlex::ui::TfmMain& main = ui.Main();
+    QCOMPARE(main.lbInfo->text(), QStringLiteral("Active words count: 12; Unknown words count: 0"));
+    QCOMPARE(main.edUnknownBytes->text(), QStringLiteral("01 02 03 04 05 06 "));
+    QCOMPARE(main.edUnknownBytes2->text().size(), 36);
+    QVERIFY(!main.edSymbols->text().isEmpty());
+    const QStringList log = ui.LogLines();
+    QVERIFY(log.size() > 8);
+    QVERIFY(log.at(0).startsWith(QStringLiteral("Symbols count: ")));
+    QCOMPARE(log.at(3), QStringLiteral("Symbols: ") + main.edSymbols->text());
+    const int rows = main.Words().rowCount();
+    QVERIFY(rows > 12);
+    QCOMPARE(ui.Column(0).first(), QStringLiteral("00001"));
+    QVERIFY(ui.Column(6).contains(QStringLiteral("hello")));
+
+    // The same file again gives the same, numbered from 00001 again.
+    ui.ChooseNext(ui.WriteFile(SmallDictionary()));
+    main.acOpenExecute();
+    QCOMPARE(ui.LogLines(), log);
+    QCOMPARE(main.Words().rowCount(), rows);
+    QCOMPARE(ui.Column(0).first(), QStringLiteral("00001"));
+  }
+
+  void aCancelledDialogChangesNothing() {
+    UiFixture ui;
+    ui.Open(SmallDictionary());
+    vorlex::ui::TfmMain& main = ui.Main();
+    main.lbLog->InsertText(QStringLiteral("typed"));
+    const QStringList log = ui.LogLines();
+    const QStringList numbers = ui.Column(0);
+    const QString info = main.lbInfo->text();
+    const std::size_t imageSize = main.FileData()->size();
+    main.acHexExecute();
+    const QStringList dump = ui.HexLines();
+
+    ui.ChooseNext(QString());
+    main.acOpenExecute();
+    QCOMPARE(ui.dialogsRun, 2);
+    QCOMPARE(ui.LogLines(), log);
+    QCOMPARE(ui.Column(0), numbers);
+    QCOMPARE(main.lbInfo->text(), info);
+    QCOMPARE(main.FileData()->size(), imageSize);
+    QCOMPARE(ui.HexLines(), dump);
+    QVERIFY(ui.messages.empty());
+  }
+
+  void aFailureShowsItsMessageAndKeepsWhatWasDone_data() {
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<TmByteArray>("image");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("logLines");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QString>("symbols");
+    QTest::addColumn<int>("imageSize");
+    QTest::addColumn<QString>("hexFirstLine");
+
+    QTest::newRow("file not found")
+        << true << TmByteArray() << "File not found." << 0 << QStringList() << ""
+        << "" << 0 << "00000000:";
+    QTest::newRow("shorter than the header")
+        << false << TmByteArray{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << "Range check error." << 0
+        << QStringList() << ""
+        << "" << 10 << "00000000: 01 02 03 04 05 06 07 08 09 0A";
+    const TmByteArray inSymbols = EndsInsideTheSymbols();
+    QTest::newRow("ends inside the symbols")
+        << false << inSymbols << "Range check error." << 3 << QStringList()
+        << "Active words count: 7; Unknown words count: 3"
+        << "" << 58 << "00000000: 00 00 00 00 00 00 00 00 07 00 03 00 00 00 00";
+    const TmByteArray broken = BrokenThirdBlock();
+    QTest::newRow("invalid block start") << false << broken << "Invalid block start." << 8 + 5 + 3
+                                         << QStringList{"00001", "00002", "00003", "00004", "00005"}
+                                         << "Active words count: 5; Unknown words count: 0"
+                                         << "abcdefgh" << int(broken.size()) << "";
+  }
+  void aFailureShowsItsMessageAndKeepsWhatWasDone() {
+    QFETCH(bool, missing);
+    QFETCH(TmByteArray, image);
+    QFETCH(QString, message);
+    QFETCH(int, logLines);
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, info);
+    QFETCH(QString, symbols);
+    QFETCH(int, imageSize);
+    QFETCH(QString, hexFirstLine);
+
+    UiFixture ui;
+    ui.Open(SmallDictionary());  // nothing of this file may stay as if it were the new one's
+    vorlex::ui::TfmMain& main = ui.Main();
+    main.acHexExecute();
+    QVERIFY(!ui.HexLines().isEmpty());
+    ui.Hex().hide();
+
+    if (missing) {
+      ui.ChooseNext(ui.WriteFile(image, QStringLiteral("b")) + QStringLiteral(".gone"));
+      main.acOpenExecute();
+    } else {
+      ui.Open(image, QStringLiteral("b"));
+    }
+    QCOMPARE(ui.messages.size(), std::size_t{1});
+    QCOMPARE(ui.messages.front().title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(ui.messages.front().text, message);
+    QCOMPARE(ui.LogLines().size(), logLines);
+    QCOMPARE(ui.Column(0), numbers);
+    QCOMPARE(main.lbInfo->text(), info);
+    if (info.isEmpty()) QVERIFY(main.edUnknownBytes->text().isEmpty());
+    QCOMPARE(main.edSymbols->text(), symbols);
+    QCOMPARE(main.FileData()->size(), std::size_t(imageSize));
+    QVERIFY(ui.HexLines().isEmpty());  // emptied by the Open, built again only when shown
+    main.acHexExecute();
+    if (!hexFirstLine.isEmpty()) QCOMPARE(ui.HexLines().first(), hexFirstLine);
+    QCOMPARE(ui.HexLines().size(), std::max(1, (imageSize + 14) / 15));
+  }
+
+  void theBlocksBeforeAFailureStayInTheLogAndTheList() {
+    UiFixture ui;
+    ui.Open(BrokenThirdBlock());
+    const QStringList log = ui.LogLines();
+    QCOMPARE(log.size(), 16);
+    QCOMPARE(log.at(7), QStringLiteral("Blocks base: $4A"));
+    QVERIFY(log.at(8).startsWith(QStringLiteral("Block 1 offset: ")));
+    QCOMPARE(log.at(9), QStringLiteral("   word: 00 00 24 "));  // a, c, e
+    QVERIFY(log.at(13).startsWith(QStringLiteral("Block 2 offset: ")));
+    QCOMPARE(ui.Column(6), (QStringList{"------- Block 1 -------", "ace", "bed",
+                                        "------- Block 2 -------", "cab"}));
+  }
+
+  void aSymbolTableWithU0000EndsTheFieldAndTheLogLineThere() {
+    UiFixture ui;
+    const std::u16string symbols(u"ab\0cd", 5);
+    WdbBlock block;
+    block.body = EncodeWord(u"ab", symbols, EvenBases());
+    ui.Open(WdbBuilder().Bases(EvenBases()).Symbols(symbols).Block(1, block).Build());
+    QVERIFY(ui.messages.empty());
+    QCOMPARE(ui.Main().edSymbols->text(), QStringLiteral("ab"));
+    QCOMPARE(ui.LogLines().at(3), QStringLiteral("Symbols: ab"));
+    QCOMPARE(ui.Column(6).at(1), QStringLiteral("ab"));
+  }
+
+  void anOpenResetsTheViewsOnceInsteadOfRowByRow() {
+    UiFixture ui;
+    QSignalSpy inserted(&ui.Main().Words(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&ui.Main().Words(), &QAbstractItemModel::modelReset);
+    ui.Open(SmallDictionary());
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(reset.count(), 1);
+  }
+
+  void theRealDialogListsOnlyDictionaryFiles() {
+    UiFixture ui;
+    vorlex::ui::TfmMain& main = ui.Main();
+    main.Hooks().chooseFile = vorlex::ui::RunOpenDialog;
+    const QString file = ui.WriteFile(SmallDictionary());
+    QStringList filters;
+    WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+      filters = dialog->nameFilters();
+      dialog->reject();
+    });
+    main.acOpenExecute();
+    QCOMPARE(filters, QStringList{QStringLiteral("T9 WDB Files (wdb.t9)")});
+    QCOMPARE(main.Words().rowCount(), 0);
+    QVERIFY(ui.LogLines().isEmpty());
+
+    WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->selectFile(file);
+      static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+    });
+    main.acOpenExecute();
+    QVERIFY(main.Words().rowCount() > 12);
+    QVERIFY(ui.messages.empty());
+  }
+
+  void theRealErrorBoxCarriesTheTitleAndOneOkButton() {
+    UiFixture ui;
+    ui.Main().Hooks().showError = vorlex::ui::ShowErrorBox;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      buttons = box->standardButtons();
+      box->button(QMessageBox::Ok)->click();
+    });
+    ui.Open(TmByteArray{1, 2, 3});
+    QCOMPARE(title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(text, QStringLiteral("Range check error."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    // The program goes on: the next Open works.
+    ui.Open(SmallDictionary());
+    QVERIFY(ui.Main().Words().rowCount() > 12);
+  }
+};
+
+QTEST_MAIN(OpenFlowTest)
+#include "OpenFlowTest.moc"

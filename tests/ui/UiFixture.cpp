@@ -1,0 +1,76 @@
+#include "UiFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+
+#include "WdbDictionary.h"
+
+namespace vorlex::ui::testing {
+
+UiFixture::UiFixture() {
+  UiHooks hooks;
+  hooks.chooseFile = [this](QWidget*, const QString& filter) {
+    ++dialogsRun;
+    lastFilter = filter;
+    if (choices_.empty()) return QString();
+    const QString name = choices_.front();
+    choices_.pop_front();
+    return name;
+  };
+  hooks.showError = [this](QWidget*, const QString& title, const QString& text) {
+    messages.push_back({title, text});
+  };
+  hooks.showAbout = [this](QWidget*) { ++aboutsShown; };
+  main_ = std::make_unique<TfmMain>(std::move(hooks));
+  hex_ = std::make_unique<TfmHex>(*main_);
+  main_->SetHexWindow(hex_.get());
+}
+
+UiFixture::~UiFixture() {
+  hex_.reset();
+  main_.reset();
+}
+
+QString UiFixture::WriteFile(const TmByteArray& image, const QString& folder) {
+  QDir(folder_.path()).mkpath(folder);
+  const QString name = folder_.filePath(folder + QStringLiteral("/wdb.t9"));
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+  return name;
+}
+
+void UiFixture::Open(const TmByteArray& image, const QString& folder) {
+  ChooseNext(WriteFile(image, folder));
+  main_->acOpenExecute();
+}
+
+QStringList UiFixture::LogLines() const {
+  QStringList lines;
+  const LogDocument& document = main_->lbLog->Document();
+  for (std::size_t line = 0; line < document.LineCount(); ++line)
+    lines << QString::fromStdU16String(document.Text(line));
+  return lines;
+}
+
+QStringList UiFixture::Column(int column) const {
+  QStringList texts;
+  const WordListModel& words = main_->Words();
+  for (int row = 0; row < words.rowCount(); ++row)
+    texts << words.index(row, column).data().toString();
+  return texts;
+}
+
+QStringList UiFixture::HexLines() const {
+  const QString text = hex_->meHex->toPlainText();
+  return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+TmByteArray SmallDictionary() {
+  return vorlex::testing::EncodeDictionary({u"hello", u"help", u"good", u"home", u"gone", u"hood",
+                                            u"word", u"work", u"world", u"phone", u"number",
+                                            u"key"});
+}
+
+}  // namespace vorlex::ui::testing

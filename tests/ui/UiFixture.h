@@ -1,0 +1,59 @@
+#pragma once
+// A main window and its hex view window whose dialogs never wait for a user: the open dialog
+// hands out the file names a test queues, error messages and About requests are recorded.
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "ByteArray.h"
+#include "TfmHex.h"
+#include "TfmMain.h"
+
+namespace vorlex::ui::testing {
+
+struct ShownMessage {
+  QString title;
+  QString text;
+};
+
+class UiFixture {
+ public:
+  UiFixture();
+  ~UiFixture();
+
+  TfmMain& Main() { return *main_; }
+  TfmHex& Hex() { return *hex_; }
+
+  // Writes image as <temporary folder>/<folder>/wdb.t9 and returns its name.
+  QString WriteFile(const TmByteArray& image, const QString& folder = QStringLiteral("a"));
+  // The name the next open dialog returns; an empty name cancels it.
+  void ChooseNext(const QString& fileName) { choices_.push_back(fileName); }
+  // Writes image, chooses it and runs the Open action.
+  void Open(const TmByteArray& image, const QString& folder = QStringLiteral("a"));
+
+  // The log's lines as text (for small logs).
+  QStringList LogLines() const;
+  // The display texts of one column of the word list, top to bottom.
+  QStringList Column(int column) const;
+  // The hex view's memo, line by line.
+  QStringList HexLines() const;
+
+  std::vector<ShownMessage> messages;
+  int dialogsRun = 0;
+  QString lastFilter;
+  int aboutsShown = 0;
+
+ private:
+  QTemporaryDir folder_;
+  std::deque<QString> choices_;
+  std::unique_ptr<TfmMain> main_;
+  std::unique_ptr<TfmHex> hex_;
+};
+
+// A dictionary of a few words in two blocks.
+TmByteArray SmallDictionary();
+
+}  // namespace vorlex::ui::testing
