@@ -1,5 +1,6 @@
 #include "Analysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -122,8 +123,11 @@ void Analysis::ParseHeader() {
   out_.SetUnknownBytes(SpacedHeaderBytes(data, kUnknown1Offset, 6));
   out_.SetUnknownBytes2(SpacedHeaderBytes(data, kUnknown2Offset, 12));
 
+  // The count comes from the file: reserve no more symbols than the image really holds.
   std::u16string symbols;
-  symbols.reserve(symbolCount_);
+  const std::size_t symbolsInImage =
+      data.size() > kSymbolsOffset ? (data.size() - kSymbolsOffset) / 2 : 0;
+  symbols.reserve(std::min<std::size_t>(static_cast<std::size_t>(symbolCount_), symbolsInImage));
   for (std::uint32_t j = 0; j < 2u * static_cast<std::uint32_t>(symbolCount_); j += 2)
     symbols.push_back(GetWideChar(data, kSymbolsOffset + j));
   out_.SetSymbols(symbols);
