@@ -1,12 +1,13 @@
 #include "ShowAbout.h"
 
-#include <QMessageBox>
+#include "TfmAbout.h"
 
 namespace vorlex::ui {
 
-// Until the About window exists: a plain box with the program's name.
 void ShowAboutWindow(QWidget* mainWindow) {
-  QMessageBox::about(mainWindow, QStringLiteral("About Vorlex"), QStringLiteral("Vorlex v0.14"));
+  // Created afresh for each opening, freed as soon as it closes.
+  TfmAbout fmAbout(mainWindow);
+  fmAbout.exec();
 }
 
 }  // namespace vorlex::ui

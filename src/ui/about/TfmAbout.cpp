@@ -1,0 +1,171 @@
+#include "TfmAbout.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+#include <array>
+
+#include "MarkupText.h"
+#include "RichTextItemDelegate.h"
+#include "Translate.h"
+
+namespace vorlex::ui {
+
+namespace {
+
+// The texts in the window's mark-up (MarkupText.h). The About text: an empty line, a centred
+// notice ending in the mail link, an empty line, the line that leads to the credits, and an
+// empty line to close.
+constexpr const char* kCaption = N_("About Vorlex");
+constexpr const char* kAboutText =
+    // TRANSLATORS: keep the mark-up as it is: <br> breaks a line, <align=center> ... </align>
+    // centres, <b> ... </b> is bold and <a href=TARGET> ... </a> is a link.
+    N_("<br><align=center>Vorlex shows what the T9 word database (wdb.t9) of a phone holds."
+       "<br>Questions and findings are welcome at "
+       "<a href=mailto:vorlex@example.org>vorlex@example.org</a>"
+       "<br><br>Vorlex is built on these free libraries:</align><br>");
+
+// The credits: a heading, the libraries with a note, thanks, and the two web sites between
+// separators.
+constexpr std::array<const char*, 7> kThanks = {
+    // TRANSLATORS: each credits line is one text in the same mark-up as the About text.
+    N_("<align=center><b>Credits</b></align>"),
+    N_("<b>Qt, ICU, GNU gettext and GoogleTest</b>: the windows, the sorting, the translations "
+       "and the tests of Vorlex."),
+    N_("<align=center><b>Thank you to everyone who writes and looks after them!</b></align>"),
+    N_("<align=center><b>----------------------------------------</b></align>"),
+    N_("<align=center><b><a href=https://www.qt.io/>www.qt.io</a></b></align>"),
+    N_("<align=center><b><a href=https://www.gnu.org/software/gettext/>"
+       "www.gnu.org/software/gettext</a></b></align>"),
+    N_("<align=center><b>----------------------------------------</b></align>"),
+};
+
+constexpr int kPanelBorder = 7;
+constexpr int kLabelFontPixels = 12;
+constexpr int kListFontPixels = 11;
+
+QString Tr(const char* text) {
+  return QString::fromStdU16String(vorlex::Translate(text));
+}
+
+QFont UiFont(int pixels) {
+  QFont font;
+  font.setPixelSize(pixels);
+  return font;
+}
+
+bool OpenWithDesktop(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
+}
+
+}  // namespace
+
+TfmAbout::TfmAbout(QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      mainWindow_(mainWindow),
+      openLink_(OpenWithDesktop) {
+  setObjectName(QStringLiteral("fmAbout"));
+  CreateControls();
+  FormCreate();
+}
+
+void TfmAbout::SetLinkOpener(LinkOpener opener) {
+  openLink_ = std::move(opener);
+}
+
+void TfmAbout::CreateControls() {
+  setFixedSize(kClientWidth, kClientHeight);
+
+  JvHTLabel1 = new QLabel(this);
+  JvHTLabel1->setObjectName(QStringLiteral("JvHTLabel1"));
+  JvHTLabel1->setFont(UiFont(kLabelFontPixels));
+  JvHTLabel1->setTextFormat(Qt::RichText);
+  JvHTLabel1->setWordWrap(true);
+  JvHTLabel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  connect(JvHTLabel1, &QLabel::linkActivated, this, &TfmAbout::OpenLink);
+
+  JvPanel1 = new QFrame(this);
+  JvPanel1->setObjectName(QStringLiteral("JvPanel1"));
+  JvPanel1->setFrameShape(QFrame::NoFrame);
+
+  lbThanks = new QListWidget(JvPanel1);
+  lbThanks->setObjectName(QStringLiteral("lbThanks"));
+  lbThanks->setFont(UiFont(kListFontPixels));
+  lbThanks->setSelectionMode(QAbstractItemView::SingleSelection);
+  lbThanks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  thanksDelegate_ = new RichTextItemDelegate(lbThanks);
+  lbThanks->setItemDelegate(thanksDelegate_);
+  connect(thanksDelegate_, &RichTextItemDelegate::linkActivated, this, &TfmAbout::OpenLink);
+
+  auto* panelLayout = new QVBoxLayout(JvPanel1);
+  panelLayout->setContentsMargins(kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder);
+  panelLayout->addWidget(lbThanks);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(JvHTLabel1);
+  layout->addWidget(JvPanel1, 1);
+
+  // Keyboard preview: the window sees every key before the control that has the focus.
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void TfmAbout::FormCreate() {
+  setWindowTitle(Tr(kCaption));
+  JvHTLabel1->setText(MarkupToRichText(Tr(kAboutText)));
+  for (const char* line : kThanks) lbThanks->addItem(Tr(line));
+}
+
+void TfmAbout::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfmAbout::FormShow() {
+  CentreOverMainWindow();
+  lbThanks->setFocus();
+  lbThanks->setCurrentRow(0);
+}
+
+void TfmAbout::CentreOverMainWindow() {
+  if (mainWindow_ == nullptr) return;
+  const QRect main = mainWindow_->frameGeometry();
+  const QRect own = frameGeometry();
+  // Integer division rounds toward zero; a window never starts left of or above the desktop.
+  const int left = main.left() + (main.width() - own.width()) / 2;
+  const int top = main.top() + (main.height() - own.height()) / 2;
+  move(std::max(left, 0), std::max(top, 0));
+}
+
+bool TfmAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    FormKeyDown(watched, key->key(), key->modifiers());
+  }
+  return QDialog::eventFilter(watched, event);  // the key goes on to the focused control
+}
+
+void TfmAbout::FormKeyDown(QObject* /*sender*/, int key, Qt::KeyboardModifiers /*shift*/) {
+  // A key that the focused control leaves alone travels on to its parents, so the window may
+  // see the same press more than once: it closes on the first.
+  if (key == Qt::Key_Escape && isVisible()) reject();
+}
+
+void TfmAbout::keyPressEvent(QKeyEvent* event) {
+  // Esc has already closed the window in FormKeyDown.
+  if (event->key() == Qt::Key_Escape) return;
+  QDialog::keyPressEvent(event);
+}
+
+void TfmAbout::OpenLink(const QString& target) {
+  // A link that the desktop cannot open is ignored without a word.
+  static_cast<void>(openLink_(QUrl(target)));
+}
+
+}  // namespace vorlex::ui

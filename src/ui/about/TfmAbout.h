@@ -1,0 +1,58 @@
+#pragma once
+// The About window `fmAbout`: a notice about the program at the top and the credits list below
+// it, both in mark-up with links. The About action creates it for each opening, shows it
+// modally and frees it when it closes.
+
+#include <QDialog>
+#include <QUrl>
+#include <functional>
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QShowEvent;
+
+namespace vorlex::ui {
+
+class RichTextItemDelegate;
+
+class TfmAbout final : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Opens a link with the desktop's default handler; false when it could not.
+  using LinkOpener = std::function<bool(const QUrl&)>;
+
+  // The window centres itself over `mainWindow` at each opening.
+  explicit TfmAbout(QWidget* mainWindow);
+
+  // Replaces the desktop's default handler (tests watch the links this way).
+  void SetLinkOpener(LinkOpener opener);
+
+  // The client area as laid out.
+  static constexpr int kClientWidth = 551;
+  static constexpr int kClientHeight = 205;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void CreateControls();
+  void FormCreate();
+  void FormShow();
+  void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
+  void CentreOverMainWindow();
+  void OpenLink(const QString& target);
+
+  QWidget* mainWindow_;
+  LinkOpener openLink_;
+  QLabel* JvHTLabel1 = nullptr;
+  QFrame* JvPanel1 = nullptr;
+  QListWidget* lbThanks = nullptr;
+  RichTextItemDelegate* thanksDelegate_ = nullptr;
+};
+
+}  // namespace vorlex::ui
