@@ -1,0 +1,39 @@
+# Installs the build into a fresh prefix, checks the layout and runs the installed vorlex-dump
+# in Russian, which works only if it finds its catalogue under the prefix.
+#   cmake -DBUILD_DIR=... -DAPP_ID=... -DSAMPLE=<wdb.t9> -DEXPECT_GUI=0|1 -DWORK_DIR=...
+#         -P CheckInstall.cmake
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${prefix})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed:\n${errors}")
+endif()
+
+set(expected
+  bin/vorlex-dump
+  share/locale/ru/LC_MESSAGES/default.mo
+  share/icons/hicolor/16x16/apps/${APP_ID}.png
+  share/icons/hicolor/32x32/apps/${APP_ID}.png
+  share/icons/hicolor/48x48/apps/${APP_ID}.png
+  share/icons/hicolor/scalable/apps/${APP_ID}.svg
+  share/applications/${APP_ID}.desktop
+  share/metainfo/${APP_ID}.metainfo.xml)
+if(EXPECT_GUI)
+  list(APPEND expected bin/vorlex)
+endif()
+foreach(file ${expected})
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "The install lacks ${file}")
+  endif()
+endforeach()
+
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE=ru
+          ${prefix}/bin/vorlex-dump ${SAMPLE}
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+string(FIND "${output}" "Число символов: " at)
+if(NOT result EQUAL 0 OR at EQUAL -1)
+  message(FATAL_ERROR "The installed vorlex-dump does not speak Russian:\n${output}${errors}")
+endif()
+message(STATUS "The install is complete and finds its catalogues.")
