@@ -61,8 +61,15 @@ void AnchorLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   // Positions count from the parent's outer corner, the frame included.
   const QSize size = parentWidget() ? parentWidget()->size() : rect.size();
-  for (const Item& item : items_)
-    item.item->setGeometry(Place(item.design, item.anchors, designSize_, size));
+  for (const Item& item : items_) {
+    const QRect place = Place(item.design, item.anchors, designSize_, size);
+    // Widgets take exactly their place, without the style's layout margins.
+    if (QWidget* widget = item.item->widget()) {
+      widget->setGeometry(place);
+    } else {
+      item.item->setGeometry(place);
+    }
+  }
 }
 
 }  // namespace vorlex::ui

@@ -157,14 +157,12 @@ void LogDocument::Remove(TextPosition from, TextPosition to) {
     Materialize(from.line).erase(from.column, to.column - from.column);
     return;
   }
-  // The first line keeps its head, the last line gives its tail; the lines between go whole.
-  std::u16string tail;
-  AppendText(to.line, to.column, LogLines::npos, tail);
-  std::u16string& head = Materialize(from.line);
-  head.resize(from.column);
-  head.append(tail);
-  maxLength_ = std::max(maxLength_, head.size());
-  ReplaceLines(from.line + 1, to.line + 1, {});
+  // The first line keeps its head and takes the last line's tail; the lines between go whole
+  // and are never read.
+  std::u16string joined;
+  AppendText(from.line, 0, from.column, joined);
+  AppendText(to.line, to.column, LogLines::npos, joined);
+  ReplaceLines(from.line, to.line + 1, {std::move(joined)});
 }
 
 std::uint64_t LogDocument::Distance(TextPosition from, TextPosition to, std::uint64_t limit) const {

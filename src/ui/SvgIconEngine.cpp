@@ -6,30 +6,28 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
-#include <cmath>
 
 namespace vorlex::ui {
 
 void SvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                           QIcon::State state) {
   const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-  painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+  painter->drawPixmap(rect, scaledPixmap(rect.size() * scale, mode, state, scale));
 }
 
 QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
   return scaledPixmap(size, mode, state, 1.0);
 }
 
+// `size` counts device pixels: the icon asks for its logical size times the scale.
 QPixmap SvgIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State,
                                     qreal scale) {
-  const QSize pixels(static_cast<int>(std::ceil(size.width() * scale)),
-                     static_cast<int>(std::ceil(size.height() * scale)));
-  if (pixels.isEmpty()) return {};
-  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  if (size.isEmpty()) return {};
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);
-    QSvgRenderer(svg_).render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    QSvgRenderer(svg_).render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
   }
   QPixmap picture = QPixmap::fromImage(std::move(image));
   if (mode != QIcon::Normal && mode != QIcon::Active) {

@@ -1,0 +1,133 @@
+// The hex view window: the dump's lines, building it once per opened file, its placement.
+
+#include <QScrollBar>
+#include <QTest>
+
+#include "UiFixture.h"
+
+using vorlex::TmByteArray;
+using vorlex::ui::testing::SmallDictionary;
+using vorlex::ui::testing::UiFixture;
+
+namespace {
+
+TmByteArray Counting(int size) {
+  TmByteArray image(static_cast<std::size_t>(size));
+  for (int i = 0; i < size; ++i) image[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  return image;
+}
+
+const QString kFullLine = QStringLiteral("00000000: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E");
+
+}  // namespace
+
+class HexViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void beforeAnyOpenTheDumpIsOneEmptyLine() {
+    UiFixture ui;
+    ui.Main().acHexExecute();
+    QCOMPARE(ui.HexLines(), QStringList{QStringLiteral("00000000:")});
+  }
+
+  void theDumpHas15BytesALine_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("0 bytes") << 0 << QStringList{"00000000:"};
+    QTest::newRow("15 bytes") << 15 << QStringList{kFullLine};
+    QTest::newRow("16 bytes") << 16 << QStringList{kFullLine, "0000000F: 0F"};
+    QTest::newRow("30 bytes") << 30
+                              << QStringList{kFullLine,
+                                             "0000000F: 0F 10 11 12 13 14 15 16 17 18 19 1A 1B "
+                                             "1C 1D"};
+  }
+  void theDumpHas15BytesALine() {
+    QFETCH(int, size);
+    QFETCH(QStringList, lines);
+    UiFixture ui;
+    ui.Open(Counting(size));  // too short for a header: the image is read, its analysis fails
+    QCOMPARE(ui.messages.size(), std::size_t{1});
+    ui.Main().acHexExecute();
+    QCOMPARE(ui.HexLines(), lines);
+  }
+
+  void theDumpIsBuiltOnlyWhenShownWhileEmpty() {
+    UiFixture ui;
+    vorlex::ui::TfmMain& main = ui.Main();
+    vorlex::ui::TfmHex& hex = ui.Hex();
+    ui.Open(Counting(16));
+    main.acHexExecute();
+    const QStringList dump = ui.HexLines();
+    // A memo that holds lines is left alone: a mark put into it survives hiding and showing.
+    hex.meHex->appendPlainText(QStringLiteral("mark"));
+    hex.close();
+    QVERIFY(hex.isHidden());
+    main.acHexExecute();
+    QCOMPARE(ui.HexLines(), dump + QStringList{"mark"});
+
+    // A cancelled Open empties nothing.
+    ui.ChooseNext(QString());
+    main.acOpenExecute();
+    QCOMPARE(ui.HexLines(), dump + QStringList{"mark"});
+
+    // An Open while the window shows empties the memo, and it stays empty while shown.
+    ui.Open(Counting(15), QStringLiteral("b"));
+    QVERIFY(hex.isVisible());
+    QVERIFY(ui.HexLines().isEmpty());
+    main.acHexExecute();
+    QVERIFY(ui.HexLines().isEmpty());
+    hex.hide();
+    main.acHexExecute();
+    QCOMPARE(ui.HexLines(), QStringList{kFullLine});
+  }
+
+  void aLargeImageIsDumpedWhole() {
+    UiFixture ui;
+    ui.Open(SmallDictionary());
+    ui.Main().acHexExecute();
+    const std::size_t size = ui.Main().FileData()->size();
+    QCOMPARE(std::size_t(ui.HexLines().size()), (size + 14) / 15);
+    QCOMPARE(ui.HexLines().at(1).left(10), QStringLiteral("0000000F: "));
+  }
+
+  void theWindowIsAWrappingReadOnlyMemoThatOnlyHides() {
+    UiFixture ui;
+    vorlex::ui::TfmHex& hex = ui.Hex();
+    QCOMPARE(hex.windowTitle(), QStringLiteral("HEX"));
+    QCOMPARE(hex.size(), QSize(525, 358));
+    QVERIFY(!hex.testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(hex.meHex->isReadOnly());
+    QCOMPARE(hex.meHex->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(hex.meHex->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    ui.Main().acHexExecute();
+    QVERIFY(hex.close());
+    QVERIFY(hex.isHidden());
+    QVERIFY(hex.meHex->toPlainText().startsWith(QStringLiteral("00000000:")));
+  }
+
+  void theFirstShowingIsCentredOverTheMainWindow_data() {
+    QTest::addColumn<QPoint>("mainAt");
+    QTest::addColumn<QPoint>("hexAt");
+    QTest::newRow("inside the desktop") << QPoint(100, 50) << QPoint(100 + 149, 50 + 93);
+    QTest::newRow("negative corner") << QPoint(-400, -300) << QPoint(0, 0);
+  }
+  void theFirstShowingIsCentredOverTheMainWindow() {
+    QFETCH(QPoint, mainAt);
+    QFETCH(QPoint, hexAt);
+    UiFixture ui;
+    ui.Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
+    ui.Main().move(mainAt);
+    ui.Main().acHexExecute();
+    QCOMPARE(ui.Hex().pos(), hexAt);
+    // Later showings keep where the user left it.
+    ui.Hex().move(QPoint(30, 40));
+    ui.Hex().hide();
+    ui.Main().acHexExecute();
+    QCOMPARE(ui.Hex().pos(), QPoint(30, 40));
+  }
+};
+
+QTEST_MAIN(HexViewTest)
+#include "HexViewTest.moc"
