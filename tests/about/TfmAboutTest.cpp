@@ -160,7 +160,7 @@ void TfmAboutTest::showsTheCredits() {
   QVERIFY(lines[5].contains(u"<a href=https://"));
 
   const QString text = AboutText(about)->text();
-  QVERIFY(text.startsWith(u"<br><div align=\"center\">"));
+  QVERIFY(text.contains(u"<div align=\"center\"><br>Vorlex"));
   QVERIFY(text.contains(u"<a href=\"mailto:"));
 }
 

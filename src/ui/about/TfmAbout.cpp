@@ -33,8 +33,7 @@ constexpr const char* kAboutText =
 constexpr std::array<const char*, 7> kThanks = {
     // TRANSLATORS: each credits line is one text in the same mark-up as the About text.
     N_("<align=center><b>Credits</b></align>"),
-    N_("<b>Qt, ICU, GNU gettext and GoogleTest</b>: the windows, the sorting, the translations "
-       "and the tests of Vorlex."),
+    N_("<b>Qt, ICU, GNU gettext, GoogleTest</b>: windows, sorting, translations and tests."),
     N_("<align=center><b>Thank you to everyone who writes and looks after them!</b></align>"),
     N_("<align=center><b>----------------------------------------</b></align>"),
     N_("<align=center><b><a href=https://www.qt.io/>www.qt.io</a></b></align>"),
@@ -59,6 +58,14 @@ QFont UiFont(int pixels) {
 
 bool OpenWithDesktop(const QUrl& url) {
   return QDesktopServices::openUrl(url);
+}
+
+// Links are drawn in blue, as in the credits list.
+QString LabelText(const QString& markup) {
+  return QStringLiteral(
+             "<html><head><style>a { color: #0000ff; text-decoration: none; }</style></head>"
+             "<body>%1</body></html>")
+      .arg(MarkupToRichText(markup));
 }
 
 }  // namespace
@@ -118,7 +125,7 @@ void TfmAbout::CreateControls() {
 
 void TfmAbout::FormCreate() {
   setWindowTitle(Tr(kCaption));
-  JvHTLabel1->setText(MarkupToRichText(Tr(kAboutText)));
+  JvHTLabel1->setText(LabelText(Tr(kAboutText)));
   for (const char* line : kThanks) lbThanks->addItem(Tr(line));
 }
 
