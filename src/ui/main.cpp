@@ -6,7 +6,7 @@
 
 #include "ApplicationTitle.h"
 #include "FilePath.h"
-#include "SvgIconEngine.h"
+#include "ProgramIcon.h"
 #include "TfmHex.h"
 #include "TfmMain.h"
 #include "Translate.h"
@@ -16,8 +16,7 @@ int main(int argc, char* argv[]) {
   vorlex::InitTranslation(
       vorlex::DefaultLocaleDir(vorlex::ui::ToFilePath(QCoreApplication::applicationFilePath())));
   vorlex::ui::SetApplicationTitle(QStringLiteral("Vorlex"));
-  QApplication::setWindowIcon(
-      vorlex::ui::SvgIconEngine::FromResource(QStringLiteral(":/pictures/vorlex.svg")));
+  QApplication::setWindowIcon(vorlex::ui::ProgramIcon());
 
   vorlex::ui::TfmMain fmMain;
   vorlex::ui::TfmHex fmHex(fmMain);  // hidden until the HEX action shows it
