@@ -3,7 +3,6 @@
 // over them. A line nobody edited is read from the log store when it is shown, so a block trace of
 // billions of characters is never turned into text; only the lines the user edits hold their text.
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,15 +11,9 @@
 #include <vector>
 
 #include "LogStore.h"
+#include "TextPosition.h"
 
 namespace vorlex::ui {
-
-// A place in the text between two code units: a line and a column, both from 0.
-struct TextPosition {
-  std::size_t line = 0;
-  std::size_t column = 0;  // in UTF-16 code units
-  friend auto operator<=>(const TextPosition&, const TextPosition&) = default;
-};
 
 class LogDocument {
  public:

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "HexDump.h"
 #include "TfmMain.h"
 
 namespace vorlex::ui {
@@ -16,7 +15,7 @@ constexpr int kClientHeight = 358;
 }  // namespace
 
 TfmHex::TfmHex(TfmMain& mainWindow)
-    : QWidget(nullptr, Qt::Window), meHex(new QPlainTextEdit(this)), mainWindow_(mainWindow) {
+    : QWidget(nullptr, Qt::Window), meHex(new HexView(this)), mainWindow_(mainWindow) {
   setWindowTitle(QStringLiteral("HEX"));
   // Closing the main window ends the program even while this window is open.
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -25,17 +24,13 @@ TfmHex::TfmHex(TfmMain& mainWindow)
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPixelSize(13);
   meHex->setFont(fixed);
-  meHex->setReadOnly(true);
-  meHex->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  meHex->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  meHex->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* layout = new QVBoxLayout(this);  // owned by this window
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(meHex);
 }
 
 void TfmHex::ClearMemo() {
-  meHex->clear();
+  meHex->Clear();
 }
 
 void TfmHex::showEvent(QShowEvent* e) {
@@ -57,16 +52,9 @@ void TfmHex::PlaceOverMainWindow() {
 }
 
 void TfmHex::FormShow() {
-  if (!meHex->document()->isEmpty()) return;
-  const std::shared_ptr<const TmByteArray> image = mainWindow_.FileData();
-  const std::size_t lines = HexDumpLineCount(image->size());
-  QString text;
-  text.reserve(static_cast<qsizetype>(lines * (9 + 3 * kHexDumpBytesPerLine + 1)));
-  for (std::size_t line = 0; line < lines; ++line) {
-    if (line > 0) text += QLatin1Char('\n');
-    text += QLatin1String(HexDumpLine(*image, line));
-  }
-  meHex->setPlainText(text);
+  // The dump is built once: a memo that holds lines keeps them.
+  if (!meHex->IsEmpty()) return;
+  meHex->SetImage(mainWindow_.FileData());
 }
 
 }  // namespace vorlex::ui

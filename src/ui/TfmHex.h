@@ -3,8 +3,9 @@
 // window is shown while its memo is empty, so at most once per opened file and only on request.
 // Closing the window only hides it.
 
-#include <QPlainTextEdit>
 #include <QWidget>
+
+#include "HexView.h"
 
 namespace vorlex::ui {
 
@@ -19,7 +20,7 @@ class TfmHex : public QWidget {
   // Empties the memo; the next showing builds the dump anew.
   void ClearMemo();
 
-  QPlainTextEdit* meHex;
+  HexView* meHex;
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -1,5 +1,7 @@
 // The hex view window: the dump's lines, building it once per opened file, its placement.
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -58,18 +60,19 @@ class HexViewTest : public QObject {
     vorlex::ui::TfmHex& hex = ui.Hex();
     ui.Open(Counting(16));
     main.acHexExecute();
-    const QStringList dump = ui.HexLines();
-    // A memo that holds lines is left alone: a mark put into it survives hiding and showing.
-    hex.meHex->appendPlainText(QStringLiteral("mark"));
+    QCOMPARE(ui.HexLines().size(), 2);
+    // A memo that holds lines is left alone: what a test put into it survives hiding and showing.
+    const QStringList mark{QStringLiteral("00000000: 00 01 02")};
+    hex.meHex->SetImage(std::make_shared<const TmByteArray>(Counting(3)));
     hex.close();
     QVERIFY(hex.isHidden());
     main.acHexExecute();
-    QCOMPARE(ui.HexLines(), dump + QStringList{"mark"});
+    QCOMPARE(ui.HexLines(), mark);
 
     // A cancelled Open empties nothing.
     ui.ChooseNext(QString());
     main.acOpenExecute();
-    QCOMPARE(ui.HexLines(), dump + QStringList{"mark"});
+    QCOMPARE(ui.HexLines(), mark);
 
     // An Open while the window shows empties the memo, and it stays empty while shown.
     ui.Open(Counting(15), QStringLiteral("b"));
@@ -91,19 +94,71 @@ class HexViewTest : public QObject {
     QCOMPARE(ui.HexLines().at(1).left(10), QStringLiteral("0000000F: "));
   }
 
-  void theWindowIsAWrappingReadOnlyMemoThatOnlyHides() {
+  void closingTheWindowOnlyHidesIt() {
     UiFixture ui;
     vorlex::ui::TfmHex& hex = ui.Hex();
     QCOMPARE(hex.windowTitle(), QStringLiteral("HEX"));
     QCOMPARE(hex.size(), QSize(525, 358));
     QVERIFY(!hex.testAttribute(Qt::WA_QuitOnClose));
-    QVERIFY(hex.meHex->isReadOnly());
-    QCOMPARE(hex.meHex->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(hex.meHex->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     ui.Main().acHexExecute();
     QVERIFY(hex.close());
     QVERIFY(hex.isHidden());
-    QVERIFY(hex.meHex->toPlainText().startsWith(QStringLiteral("00000000:")));
+    QCOMPARE(ui.HexLines(), QStringList{QStringLiteral("00000000:")});
+  }
+
+  void rowsWrapAfterTheLastBlankThatFits_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("wide") << 54 << QStringList{"00000000: 00 01 02"};
+    QTest::newRow("a blank at the edge hangs over it")
+        << 9 << QStringList{"00000000: ", "00 01 02"};
+    QTest::newRow("ten") << 10 << QStringList{"00000000: ", "00 01 02"};
+    QTest::newRow("a word wider than a row is cut")
+        << 5 << QStringList{"00000", "000: ", "00 01 ", "02"};
+  }
+  void rowsWrapAfterTheLastBlankThatFits() {
+    QFETCH(int, columns);
+    QFETCH(QStringList, rows);
+    const std::string line = "00000000: 00 01 02";
+    const std::vector<std::size_t> starts =
+        vorlex::ui::HexView::WrapStarts(line, static_cast<std::size_t>(columns));
+    QStringList shown;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : line.size();
+      shown << QString::fromStdString(line.substr(starts[i], end - starts[i]));
+    }
+    QCOMPARE(shown, rows);
+  }
+
+  void aNarrowMemoWrapsAndHasNoHorizontalScrollBar() {
+    UiFixture ui;
+    vorlex::ui::HexView& memo = *ui.Hex().meHex;
+    QCOMPARE(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    ui.Open(Counting(100));
+    ui.Main().acHexExecute();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.Hex()));
+    QCOMPARE(memo.LineCount(), std::size_t{7});
+    QCOMPARE(memo.RowCount(), std::size_t{7});
+    ui.Hex().resize(qRound(30 * memo.CharWidth()) + memo.verticalScrollBar()->width() + 8, 300);
+    QTRY_VERIFY(memo.RowCount() > 7);
+    QCOMPARE(memo.RowCount(), std::size_t{7 * 2});  // each line takes two rows
+  }
+
+  void theDumpCanBeSelectedAndCopiedButNotEdited() {
+    UiFixture ui;
+    ui.Open(Counting(20));
+    ui.Main().acHexExecute();
+    vorlex::ui::HexView& memo = *ui.Hex().meHex;
+    memo.setFocus();
+    QTest::keyClicks(&memo, QStringLiteral("ab"));
+    QCOMPARE(ui.HexLines().first(), kFullLine);
+    QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&memo, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), ui.HexLines().join(QLatin1Char('\n')));
+    memo.SetCaret({0, 10});
+    QTest::keyClick(&memo, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(memo.SelectedText(), kFullLine.mid(10) + QStringLiteral("\n0000000F: "));
   }
 
   void theFirstShowingIsCentredOverTheMainWindow_data() {

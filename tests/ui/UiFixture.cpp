@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 
 #include "WdbDictionary.h"
 
@@ -63,8 +62,10 @@ QStringList UiFixture::Column(int column) const {
 }
 
 QStringList UiFixture::HexLines() const {
-  const QString text = hex_->meHex->toPlainText();
-  return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+  QStringList lines;
+  for (std::size_t line = 0; line < hex_->meHex->LineCount(); ++line)
+    lines << hex_->meHex->LineText(line);
+  return lines;
 }
 
 TmByteArray SmallDictionary() {

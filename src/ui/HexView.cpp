@@ -1,0 +1,396 @@
+#include "HexView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "HexDump.h"
+
+namespace vorlex::ui {
+
+namespace {
+
+constexpr qreal kMargin = 2;
+constexpr std::size_t kLabelLength = 9;  // "00000000:"
+constexpr std::size_t kEntryLength = 3;  // " XX"
+constexpr std::size_t kFullLength = kLabelLength + kEntryLength * kHexDumpBytesPerLine;
+
+int ClampToInt(std::size_t value) {
+  return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
+}
+
+// A line of the given length with the dump's shape: a label, then entries.
+std::string DumpShape(std::size_t length) {
+  std::string text(length, 'X');
+  text[kLabelLength - 1] = ':';
+  for (std::size_t blank = kLabelLength; blank < length; blank += kEntryLength) text[blank] = ' ';
+  return text;
+}
+
+}  // namespace
+
+HexView::HexView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  viewport()->setCursor(Qt::IBeamCursor);
+  MeasureFont();
+}
+
+std::vector<std::size_t> HexView::WrapStarts(std::string_view text, std::size_t columns) {
+  columns = std::max<std::size_t>(columns, 1);
+  std::vector<std::size_t> starts{0};
+  for (std::size_t start = 0; text.size() - start > columns;) {
+    std::size_t blank = start + columns;  // a blank just past the edge may hang over it
+    while (blank > start && text[blank] != ' ') --blank;
+    start = blank > start ? blank + 1 : start + columns;
+    starts.push_back(start);
+  }
+  return starts;
+}
+
+void HexView::SetImage(std::shared_ptr<const TmByteArray> image) {
+  image_ = std::move(image);
+  const std::size_t size = image_->size();
+  fullLines_ = size / kHexDumpBytesPerLine;
+  partialLine_ = size % kHexDumpBytesPerLine != 0 || size == 0;
+  caret_ = anchor_ = {};
+  preferredOffset_ = 0;
+  verticalScrollBar()->setValue(0);
+  Relayout();
+}
+
+void HexView::Clear() {
+  image_.reset();
+  fullLines_ = 0;
+  partialLine_ = false;
+  caret_ = anchor_ = {};
+  Relayout();
+}
+
+std::size_t HexView::LineCount() const {
+  return fullLines_ + (partialLine_ ? 1 : 0);
+}
+
+std::size_t HexView::LineLength(std::size_t line) const {
+  if (line < fullLines_) return kFullLength;
+  if (line == fullLines_ && partialLine_)
+    return kLabelLength + kEntryLength * (image_->size() % kHexDumpBytesPerLine);
+  return 0;
+}
+
+QString HexView::LineText(std::size_t line) const {
+  if (line >= LineCount()) return {};
+  return QString::fromLatin1(HexDumpLine(*image_, line));
+}
+
+std::size_t HexView::Columns() const {
+  return static_cast<std::size_t>(std::max(1.0, (viewport()->width() - kMargin) / charWidth_));
+}
+
+void HexView::Relayout() {
+  const std::size_t columns = Columns();
+  fullStarts_ = WrapStarts(DumpShape(kFullLength), columns);
+  partialStarts_ = WrapStarts(DumpShape(LineLength(fullLines_)), columns);
+  const int visibleRows = std::max(1, viewport()->height() / lineHeight_);
+  const std::size_t rows = RowCount();
+  verticalScrollBar()->setPageStep(visibleRows);
+  verticalScrollBar()->setRange(
+      0, ClampToInt(rows > static_cast<std::size_t>(visibleRows) ? rows - visibleRows : 0));
+  viewport()->update();
+}
+
+std::size_t HexView::RowCount() const {
+  return fullLines_ * fullStarts_.size() + (partialLine_ ? partialStarts_.size() : 0);
+}
+
+const std::vector<std::size_t>& HexView::StartsOf(std::size_t line) const {
+  return line < fullLines_ ? fullStarts_ : partialStarts_;
+}
+
+HexView::Row HexView::RowAt(std::size_t row) const {
+  const std::size_t perFullLine = fullStarts_.size();
+  std::size_t line = fullLines_;
+  std::size_t sub = row - fullLines_ * perFullLine;
+  if (row < fullLines_ * perFullLine) {
+    line = row / perFullLine;
+    sub = row % perFullLine;
+  }
+  const std::vector<std::size_t>& starts = StartsOf(line);
+  const bool last = sub + 1 >= starts.size();
+  return {line, starts[sub], last ? LineLength(line) : starts[sub + 1], last};
+}
+
+std::size_t HexView::RowOf(TextPosition position) const {
+  const std::vector<std::size_t>& starts = StartsOf(position.line);
+  const auto sub = static_cast<std::size_t>(
+      std::upper_bound(starts.begin(), starts.end(), position.column) - starts.begin() - 1);
+  return position.line * fullStarts_.size() + sub;
+}
+
+// The position `offset` characters into a row; a wrapped row's end is the next row's start,
+// so within a row that wraps the caret stops before its last character.
+TextPosition HexView::InRow(const Row& row, std::size_t offset) const {
+  const std::size_t last = row.lastOfLine ? row.end : row.end - 1;
+  return {row.line, std::min(row.start + offset, last)};
+}
+
+TextPosition HexView::Clip(TextPosition position) const {
+  if (LineCount() == 0) return {};
+  position.line = std::min(position.line, LineCount() - 1);
+  position.column = std::min(position.column, LineLength(position.line));
+  return position;
+}
+
+TextPosition HexView::End() const {
+  if (LineCount() == 0) return {};
+  return {LineCount() - 1, LineLength(LineCount() - 1)};
+}
+
+void HexView::changeEvent(QEvent* e) {
+  QAbstractScrollArea::changeEvent(e);
+  if (e->type() == QEvent::FontChange) MeasureFont();
+}
+
+void HexView::MeasureFont() {
+  const QFontMetricsF metrics(font());
+  charWidth_ = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
+  lineHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
+  ascent_ = static_cast<int>(std::ceil(metrics.ascent()));
+  Relayout();
+}
+
+void HexView::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  // The line at the top stays at the top as the rows change.
+  const std::size_t top =
+      RowCount() > 0 ? RowAt(static_cast<std::size_t>(verticalScrollBar()->value())).line : 0;
+  Relayout();
+  if (RowCount() > 0) verticalScrollBar()->setValue(ClampToInt(RowOf({top, 0})));
+}
+
+void HexView::scrollContentsBy(int, int) {
+  viewport()->update();
+}
+
+void HexView::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
+}
+
+void HexView::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  viewport()->update();
+}
+
+void HexView::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  painter.setFont(font());
+  const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+  const TextPosition start = std::min(anchor_, caret_);
+  const TextPosition end = std::max(anchor_, caret_);
+  const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
+  const std::size_t rows = RowCount();
+  const int visible = viewport()->height() / lineHeight_ + 1;
+  std::size_t shownLine = SIZE_MAX;
+  QString text;
+  for (int i = 0; i < visible && first + i < rows; ++i) {
+    const Row row = RowAt(first + i);
+    if (row.line != shownLine) {
+      text = LineText(row.line);
+      shownLine = row.line;
+    }
+    const qreal y = i * lineHeight_;
+    const QString part =
+        text.mid(static_cast<qsizetype>(row.start), static_cast<qsizetype>(row.end - row.start));
+    QRectF selected;
+    if (HasSelection() && row.line >= start.line && row.line <= end.line) {
+      const std::size_t from = row.line == start.line ? start.column : 0;
+      // A selected line break shows as one selected cell after the line's last row.
+      const std::size_t to = row.line == end.line ? end.column : LineLength(row.line) + 1;
+      const std::size_t left = std::max(from, row.start);
+      const std::size_t right = std::min(to, row.lastOfLine ? row.end + 1 : row.end);
+      if (left < right)
+        selected = QRectF(kMargin + (left - row.start) * charWidth_, y, (right - left) * charWidth_,
+                          lineHeight_);
+    }
+    const QPointF baseline(kMargin, y + ascent_);
+    if (!selected.isNull()) painter.fillRect(selected, palette().color(group, QPalette::Highlight));
+    painter.setPen(palette().color(group, QPalette::Text));
+    painter.drawText(baseline, part);
+    if (!selected.isNull()) {
+      painter.save();
+      painter.setClipRect(selected);
+      painter.setPen(palette().color(group, QPalette::HighlightedText));
+      painter.drawText(baseline, part);
+      painter.restore();
+    }
+  }
+  if (hasFocus() && rows > 0) {
+    const std::size_t caretRow = RowOf(caret_);
+    if (caretRow >= first && caretRow < first + static_cast<std::size_t>(visible)) {
+      const Row row = RowAt(caretRow);
+      painter.fillRect(QRectF(kMargin + (caret_.column - row.start) * charWidth_,
+                              (caretRow - first) * lineHeight_, 1, lineHeight_),
+                       palette().color(group, QPalette::Text));
+    }
+  }
+}
+
+TextPosition HexView::PositionAt(QPoint point) const {
+  const std::size_t rows = RowCount();
+  if (rows == 0) return {};
+  const long long top = verticalScrollBar()->value();
+  const long long wanted =
+      top + static_cast<long long>(std::floor(double(point.y()) / lineHeight_));
+  const Row row = RowAt(
+      static_cast<std::size_t>(std::clamp<long long>(wanted, 0, static_cast<long long>(rows) - 1)));
+  const long long offset = std::llround((point.x() - kMargin) / charWidth_);
+  return InRow(row, static_cast<std::size_t>(std::max<long long>(0, offset)));
+}
+
+void HexView::EnsureCaretVisible() {
+  if (RowCount() == 0) return;
+  const std::size_t row = RowOf(caret_);
+  const auto visible = static_cast<std::size_t>(std::max(1, viewport()->height() / lineHeight_));
+  const auto top = static_cast<std::size_t>(verticalScrollBar()->value());
+  if (row < top)
+    verticalScrollBar()->setValue(ClampToInt(row));
+  else if (row >= top + visible)
+    verticalScrollBar()->setValue(ClampToInt(row - visible + 1));
+}
+
+void HexView::SetCaret(TextPosition position, bool extend) {
+  caret_ = Clip(position);
+  if (!extend) anchor_ = caret_;
+  if (RowCount() > 0) preferredOffset_ = caret_.column - RowAt(RowOf(caret_)).start;
+  EnsureCaretVisible();
+  viewport()->update();
+}
+
+void HexView::SelectAll() {
+  anchor_ = {};
+  caret_ = End();
+  viewport()->update();
+}
+
+std::uint64_t HexView::SelectionLength() const {
+  const TextPosition start = std::min(anchor_, caret_);
+  const TextPosition end = std::max(anchor_, caret_);
+  if (start.line == end.line) return end.column - start.column;
+  // Every line between is a full line, and each line ends in one line break.
+  const std::uint64_t between = end.line - start.line - 1;
+  return (LineLength(start.line) - start.column + 1) + between * (kFullLength + 1) + end.column;
+}
+
+QString HexView::SelectedText() const {
+  const std::uint64_t length = SelectionLength();
+  if (length == 0 || length > kMaxCopyLength) return {};
+  const TextPosition start = std::min(anchor_, caret_);
+  const TextPosition end = std::max(anchor_, caret_);
+  QString text;
+  text.reserve(static_cast<qsizetype>(length));
+  for (std::size_t line = start.line; line <= end.line; ++line) {
+    if (line > start.line) text += QLatin1Char('\n');
+    const QString whole = LineText(line);
+    const std::size_t from = line == start.line ? start.column : 0;
+    const std::size_t to = line == end.line ? end.column : whole.size();
+    text += QStringView(whole).mid(static_cast<qsizetype>(from), static_cast<qsizetype>(to - from));
+  }
+  return text;
+}
+
+void HexView::Copy() {
+  if (!HasSelection()) return;
+  const QString text = SelectedText();
+  if (text.isEmpty()) {
+    QApplication::beep();  // too large to hold as one text
+    return;
+  }
+  QGuiApplication::clipboard()->setText(text);
+}
+
+bool HexView::HandleNavigation(QKeyEvent* e) {
+  const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier) || RowCount() == 0) return false;
+  const bool extend = modifiers & Qt::ShiftModifier;
+  const bool control = modifiers & Qt::ControlModifier;
+  const std::size_t row = RowOf(caret_);
+  const Row current = RowAt(row);
+  const std::size_t page =
+      static_cast<std::size_t>(std::max(1, viewport()->height() / lineHeight_));
+  TextPosition target = caret_;
+  bool keepOffset = false;
+  switch (e->key()) {
+    case Qt::Key_Left:
+      if (caret_.column > 0)
+        --target.column;
+      else if (caret_.line > 0)
+        target = {caret_.line - 1, LineLength(caret_.line - 1)};
+      break;
+    case Qt::Key_Right:
+      if (caret_.column < LineLength(caret_.line))
+        ++target.column;
+      else if (caret_.line + 1 < LineCount())
+        target = {caret_.line + 1, 0};
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: {
+      const std::size_t step = e->key() == Qt::Key_Up ? 1 : page;
+      target = InRow(RowAt(row > step ? row - step : 0), preferredOffset_);
+      keepOffset = true;
+      break;
+    }
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: {
+      const std::size_t step = e->key() == Qt::Key_Down ? 1 : page;
+      target = InRow(RowAt(std::min(row + step, RowCount() - 1)), preferredOffset_);
+      keepOffset = true;
+      break;
+    }
+    case Qt::Key_Home:
+      target = control ? TextPosition{} : TextPosition{current.line, current.start};
+      break;
+    case Qt::Key_End:
+      target = control ? End() : InRow(current, current.end - current.start);
+      break;
+    default:
+      return false;
+  }
+  const std::size_t offset = preferredOffset_;
+  SetCaret(target, extend);
+  if (keepOffset) preferredOffset_ = offset;
+  return true;
+}
+
+void HexView::keyPressEvent(QKeyEvent* e) {
+  if (e->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+  } else if (e->matches(QKeySequence::Copy)) {
+    Copy();
+  } else if (!HandleNavigation(e)) {
+    QAbstractScrollArea::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+}
+
+void HexView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);
+  SetCaret(PositionAt(e->position().toPoint()), e->modifiers() & Qt::ShiftModifier);
+}
+
+void HexView::mouseMoveEvent(QMouseEvent* e) {
+  if (e->buttons() & Qt::LeftButton) SetCaret(PositionAt(e->position().toPoint()), true);
+}
+
+}  // namespace vorlex::ui

@@ -1,0 +1,99 @@
+#pragma once
+// The hex view's memo: a read-only, word-wrapped text of the dump lines of a byte image, with a
+// vertical scroll bar only. Lines are made from the image when they are shown or copied, so a
+// large image is "in" the memo at once and costs no more to show than a small one.
+
+#include <QAbstractScrollArea>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "ByteArray.h"
+#include "TextPosition.h"
+
+namespace vorlex::ui {
+
+class HexView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  // A selection longer than this many characters is not copied: it would not fit in memory.
+  static constexpr std::uint64_t kMaxCopyLength = std::uint64_t{64} << 20;
+
+  explicit HexView(QWidget* parent = nullptr);
+
+  // The text becomes the dump of image, as the image is now (it is never changed afterwards).
+  void SetImage(std::shared_ptr<const TmByteArray> image);
+  // Empties the text.
+  void Clear();
+  bool IsEmpty() const { return !image_; }
+
+  std::size_t LineCount() const;
+  std::size_t LineLength(std::size_t line) const;
+  QString LineText(std::size_t line) const;
+  // Lines wrap at blanks to the width of the view; this many rows show them all.
+  std::size_t RowCount() const;
+
+  TextPosition Caret() const { return caret_; }
+  bool HasSelection() const { return caret_ != anchor_; }
+  void SetCaret(TextPosition position, bool extend = false);
+  void SelectAll();
+  // The selected text, lines joined by "\n"; empty when longer than kMaxCopyLength.
+  QString SelectedText() const;
+  void Copy();
+
+  qreal CharWidth() const { return charWidth_; }
+  int LineHeight() const { return lineHeight_; }
+  TextPosition PositionAt(QPoint point) const;
+
+  // Where each row of a line of `text` starts when rows hold `columns` characters: a row ends
+  // after the last blank that fits; a word longer than a row is cut.
+  static std::vector<std::size_t> WrapStarts(std::string_view text, std::size_t columns);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void changeEvent(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  struct Row {
+    std::size_t line;
+    std::size_t start;
+    std::size_t end;
+    bool lastOfLine;
+  };
+  void MeasureFont();
+  std::size_t Columns() const;
+  void Relayout();
+  Row RowAt(std::size_t row) const;
+  std::size_t RowOf(TextPosition position) const;
+  TextPosition InRow(const Row& row, std::size_t offset) const;
+  const std::vector<std::size_t>& StartsOf(std::size_t line) const;
+  TextPosition Clip(TextPosition position) const;
+  TextPosition End() const;
+  std::uint64_t SelectionLength() const;
+  void EnsureCaretVisible();
+  bool HandleNavigation(QKeyEvent* e);
+
+  std::shared_ptr<const TmByteArray> image_;
+  std::size_t fullLines_ = 0;  // lines of 15 bytes
+  bool partialLine_ = false;   // a shorter last line (or the one line of an empty image)
+  std::vector<std::size_t> fullStarts_;
+  std::vector<std::size_t> partialStarts_;
+  TextPosition caret_;
+  TextPosition anchor_;
+  std::size_t preferredOffset_ = 0;  // the caret's place within its row, kept by Up and Down
+  qreal charWidth_ = 8;
+  int lineHeight_ = 16;
+  int ascent_ = 12;
+};
+
+}  // namespace vorlex::ui
