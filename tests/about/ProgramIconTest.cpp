@@ -22,7 +22,7 @@ void ProgramIconTest::drawnAtEachSize() {
     QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     const QImage image = icon.pixmap(QSize(size, size)).toImage();
     QCOMPARE(image.size(), QSize(size, size));
-    QCOMPARE(qAlpha(image.pixel(size - 1, 0)), 0);          // the corner shows the desktop
+    QCOMPARE(qAlpha(image.pixel(size - 1, 0)), 0);           // the corner shows the desktop
     QCOMPARE(qAlpha(image.pixel(size / 4, size / 2)), 255);  // the keypad is solid
   }
 }

@@ -1,0 +1,95 @@
+// The main window's texts in Russian when the Russian catalogue is found, and as written when it
+// is not; the caption is never translated.
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TfmMain.h"
+#include "Translate.h"
+
+namespace vorlex::ui {
+
+class MainWindowTranslationTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void translatesItsTextsAtCreation_data();
+  void translatesItsTextsAtCreation();
+};
+
+void MainWindowTranslationTest::translatesItsTextsAtCreation_data() {
+  QTest::addColumn<bool>("catalogue");
+  QTest::addColumn<QStringList>("texts");
+  // Labels, the Open and About hints, the HEX text, the file type of the open dialog, then the
+  // eight column captions.
+  QTest::newRow("Russian") << true
+                           << QStringList{"Символы:",
+                                          "Неизв. 1:",
+                                          "Неизв. 2:",
+                                          "Открыть WDB",
+                                          "О программе Vorlex...",
+                                          "HEX",
+                                          "Файлы T9 WDB (wdb.t9)",
+                                          "№",
+                                          "блк",
+                                          "№ в блк",
+                                          "x",
+                                          "дл",
+                                          "неизв.",
+                                          "декодировано",
+                                          "весь hex"};
+  QTest::newRow("no catalogue") << false
+                                << QStringList{"Symbols:",
+                                               "Unknown 1:",
+                                               "Unknown 2:",
+                                               "Open WDB",
+                                               "About Vorlex...",
+                                               "HEX",
+                                               "T9 WDB Files (wdb.t9)",
+                                               "#",
+                                               "blk",
+                                               "# in blk",
+                                               "x",
+                                               "len",
+                                               "unknown",
+                                               "decoded",
+                                               "full hex"};
+}
+
+void MainWindowTranslationTest::translatesItsTextsAtCreation() {
+  QFETCH(bool, catalogue);
+  QFETCH(QStringList, texts);
+  qputenv("LANGUAGE", "ru");
+  const QTemporaryDir noCatalogues;
+  InitTranslation(catalogue ? VORLEX_LOCALE_DIR : noCatalogues.path().toStdString());
+
+  QString filter;
+  UiHooks hooks;
+  hooks.chooseFile = [&filter](QWidget*, const QString& f) {
+    filter = f;
+    return QString();  // cancelled
+  };
+  hooks.showError = [](QWidget*, const QString&, const QString&) {};
+  hooks.showAbout = [](QWidget*) {};
+  TfmMain main(hooks);
+  main.acOpenExecute();
+
+  QStringList seen{main.TntLabel1->text(),
+                   main.TntLabel2->text(),
+                   main.TntLabel3->text(),
+                   main.acOpen->toolTip(),
+                   main.acAbout->toolTip(),
+                   main.acHex->text(),
+                   filter};
+  for (int column = 0; column < 8; ++column) {
+    seen << main.Words().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  }
+  QCOMPARE(seen, texts);
+  QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v0.14"));
+  qunsetenv("LANGUAGE");
+}
+
+}  // namespace vorlex::ui
+
+QTEST_MAIN(vorlex::ui::MainWindowTranslationTest)
+#include "MainWindowTranslationTest.moc"
