@@ -120,7 +120,12 @@ void OpenToPaint(benchmark::State& state, const QString& (*file)()) {
   const QString name = file();
   for (auto _ : state) w.OpenAndPaint(name);
   state.counters["rows"] = w.Main().Words().rowCount();
-  state.counters["log_lines"] = static_cast<double>(w.Main().lbLog->Document().LineCount());
+  const vorlex::ui::LogDocument& log = w.Main().lbLog->Document();
+  double characters = 0;  // what the log would hold as text
+  for (std::size_t line = 0; line < log.LineCount(); ++line)
+    characters += static_cast<double>(log.Length(line));
+  state.counters["log_lines"] = static_cast<double>(log.LineCount());
+  state.counters["log_chars"] = characters;
   state.counters["image_bytes"] = static_cast<double>(w.Main().FileData()->size());
   state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
