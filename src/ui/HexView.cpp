@@ -18,14 +18,9 @@ namespace vorlex::ui {
 
 namespace {
 
-constexpr qreal kMargin = 2;
 constexpr std::size_t kLabelLength = 9;  // "00000000:"
 constexpr std::size_t kEntryLength = 3;  // " XX"
 constexpr std::size_t kFullLength = kLabelLength + kEntryLength * kHexDumpBytesPerLine;
-
-int ClampToInt(std::size_t value) {
-  return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
-}
 
 // A line of the given length with the dump's shape: a label, then entries.
 std::string DumpShape(std::size_t length) {
@@ -37,12 +32,10 @@ std::string DumpShape(std::size_t length) {
 
 }  // namespace
 
-HexView::HexView(QWidget* parent) : QAbstractScrollArea(parent) {
-  setFocusPolicy(Qt::StrongFocus);
+HexView::HexView(QWidget* parent) : TextPane(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  viewport()->setCursor(Qt::IBeamCursor);
-  MeasureFont();
+  Relayout();
 }
 
 std::vector<std::size_t> HexView::WrapStarts(std::string_view text, std::size_t columns) {
@@ -92,19 +85,14 @@ QString HexView::LineText(std::size_t line) const {
   return QString::fromLatin1(HexDumpLine(*image_, line));
 }
 
-std::size_t HexView::Columns() const {
-  return static_cast<std::size_t>(std::max(1.0, (viewport()->width() - kMargin) / charWidth_));
-}
-
 void HexView::Relayout() {
-  const std::size_t columns = Columns();
+  const std::size_t columns = FullColumns();
   fullStarts_ = WrapStarts(DumpShape(kFullLength), columns);
   partialStarts_ = WrapStarts(DumpShape(LineLength(fullLines_)), columns);
-  const int visibleRows = std::max(1, viewport()->height() / lineHeight_);
+  const auto visibleRows = static_cast<std::size_t>(FullRows());
   const std::size_t rows = RowCount();
-  verticalScrollBar()->setPageStep(visibleRows);
-  verticalScrollBar()->setRange(
-      0, ClampToInt(rows > static_cast<std::size_t>(visibleRows) ? rows - visibleRows : 0));
+  verticalScrollBar()->setPageStep(static_cast<int>(visibleRows));
+  verticalScrollBar()->setRange(0, ClampToInt(rows > visibleRows ? rows - visibleRows : 0));
   viewport()->update();
 }
 
@@ -155,21 +143,8 @@ TextPosition HexView::End() const {
   return {LineCount() - 1, LineLength(LineCount() - 1)};
 }
 
-void HexView::changeEvent(QEvent* e) {
-  QAbstractScrollArea::changeEvent(e);
-  if (e->type() == QEvent::FontChange) MeasureFont();
-}
-
-void HexView::MeasureFont() {
-  const QFontMetricsF metrics(font());
-  charWidth_ = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
-  lineHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
-  ascent_ = static_cast<int>(std::ceil(metrics.ascent()));
-  Relayout();
-}
-
 void HexView::resizeEvent(QResizeEvent* e) {
-  QAbstractScrollArea::resizeEvent(e);
+  TextPane::resizeEvent(e);
   // The line at the top stays at the top as the rows change.
   const std::size_t top =
       RowCount() > 0 ? RowAt(static_cast<std::size_t>(verticalScrollBar()->value())).line : 0;
@@ -177,29 +152,14 @@ void HexView::resizeEvent(QResizeEvent* e) {
   if (RowCount() > 0) verticalScrollBar()->setValue(ClampToInt(RowOf({top, 0})));
 }
 
-void HexView::scrollContentsBy(int, int) {
-  viewport()->update();
-}
-
-void HexView::focusInEvent(QFocusEvent* e) {
-  QAbstractScrollArea::focusInEvent(e);
-  viewport()->update();
-}
-
-void HexView::focusOutEvent(QFocusEvent* e) {
-  QAbstractScrollArea::focusOutEvent(e);
-  viewport()->update();
-}
-
 void HexView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.setFont(font());
-  const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
   const TextPosition start = std::min(anchor_, caret_);
   const TextPosition end = std::max(anchor_, caret_);
   const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
   const std::size_t rows = RowCount();
-  const int visible = viewport()->height() / lineHeight_ + 1;
+  const int visible = FullRows() + 1;
   std::size_t shownLine = SIZE_MAX;
   QString text;
   for (int i = 0; i < visible && first + i < rows; ++i) {
@@ -208,59 +168,40 @@ void HexView::paintEvent(QPaintEvent*) {
       text = LineText(row.line);
       shownLine = row.line;
     }
-    const qreal y = i * lineHeight_;
-    const QString part =
-        text.mid(static_cast<qsizetype>(row.start), static_cast<qsizetype>(row.end - row.start));
-    QRectF selected;
+    std::size_t from = 0, to = 0;
     if (HasSelection() && row.line >= start.line && row.line <= end.line) {
-      const std::size_t from = row.line == start.line ? start.column : 0;
       // A selected line break shows as one selected cell after the line's last row.
-      const std::size_t to = row.line == end.line ? end.column : LineLength(row.line) + 1;
-      const std::size_t left = std::max(from, row.start);
-      const std::size_t right = std::min(to, row.lastOfLine ? row.end + 1 : row.end);
-      if (left < right)
-        selected = QRectF(kMargin + (left - row.start) * charWidth_, y, (right - left) * charWidth_,
-                          lineHeight_);
+      const std::size_t selectedFrom = row.line == start.line ? start.column : 0;
+      const std::size_t selectedTo = row.line == end.line ? end.column : LineLength(row.line) + 1;
+      const std::size_t rowEnd = row.lastOfLine ? row.end + 1 : row.end;
+      from = std::max(selectedFrom, row.start) - row.start;
+      to = selectedTo > row.start ? std::min(selectedTo, rowEnd) - row.start : 0;
     }
-    const QPointF baseline(kMargin, y + ascent_);
-    if (!selected.isNull()) painter.fillRect(selected, palette().color(group, QPalette::Highlight));
-    painter.setPen(palette().color(group, QPalette::Text));
-    painter.drawText(baseline, part);
-    if (!selected.isNull()) {
-      painter.save();
-      painter.setClipRect(selected);
-      painter.setPen(palette().color(group, QPalette::HighlightedText));
-      painter.drawText(baseline, part);
-      painter.restore();
-    }
+    PaintRow(
+        painter, i,
+        text.mid(static_cast<qsizetype>(row.start), static_cast<qsizetype>(row.end - row.start)),
+        from, to);
   }
-  if (hasFocus() && rows > 0) {
+  if (rows > 0) {
     const std::size_t caretRow = RowOf(caret_);
-    if (caretRow >= first && caretRow < first + static_cast<std::size_t>(visible)) {
-      const Row row = RowAt(caretRow);
-      painter.fillRect(QRectF(kMargin + (caret_.column - row.start) * charWidth_,
-                              (caretRow - first) * lineHeight_, 1, lineHeight_),
-                       palette().color(group, QPalette::Text));
-    }
+    if (caretRow >= first && caretRow < first + static_cast<std::size_t>(visible))
+      PaintCaret(painter, static_cast<int>(caretRow - first),
+                 caret_.column - RowAt(caretRow).start);
   }
 }
 
 TextPosition HexView::PositionAt(QPoint point) const {
   const std::size_t rows = RowCount();
   if (rows == 0) return {};
-  const long long top = verticalScrollBar()->value();
-  const long long wanted =
-      top + static_cast<long long>(std::floor(double(point.y()) / lineHeight_));
-  const Row row = RowAt(
-      static_cast<std::size_t>(std::clamp<long long>(wanted, 0, static_cast<long long>(rows) - 1)));
-  const long long offset = std::llround((point.x() - kMargin) / charWidth_);
-  return InRow(row, static_cast<std::size_t>(std::max<long long>(0, offset)));
+  const long long row = std::clamp<long long>(verticalScrollBar()->value() + ViewRowAt(point.y()),
+                                              0, static_cast<long long>(rows) - 1);
+  return InRow(RowAt(static_cast<std::size_t>(row)), ViewColumnAt(point.x()));
 }
 
 void HexView::EnsureCaretVisible() {
   if (RowCount() == 0) return;
   const std::size_t row = RowOf(caret_);
-  const auto visible = static_cast<std::size_t>(std::max(1, viewport()->height() / lineHeight_));
+  const auto visible = static_cast<std::size_t>(FullRows());
   const auto top = static_cast<std::size_t>(verticalScrollBar()->value());
   if (row < top)
     verticalScrollBar()->setValue(ClampToInt(row));
@@ -309,13 +250,7 @@ QString HexView::SelectedText() const {
 }
 
 void HexView::Copy() {
-  if (!HasSelection()) return;
-  const QString text = SelectedText();
-  if (text.isEmpty()) {
-    QApplication::beep();  // too large to hold as one text
-    return;
-  }
-  QGuiApplication::clipboard()->setText(text);
+  if (HasSelection()) ToClipboard(SelectedText());
 }
 
 bool HexView::HandleNavigation(QKeyEvent* e) {
@@ -325,8 +260,7 @@ bool HexView::HandleNavigation(QKeyEvent* e) {
   const bool control = modifiers & Qt::ControlModifier;
   const std::size_t row = RowOf(caret_);
   const Row current = RowAt(row);
-  const std::size_t page =
-      static_cast<std::size_t>(std::max(1, viewport()->height() / lineHeight_));
+  const auto page = static_cast<std::size_t>(FullRows());
   TextPosition target = caret_;
   bool keepOffset = false;
   switch (e->key()) {
@@ -377,7 +311,7 @@ void HexView::keyPressEvent(QKeyEvent* e) {
   } else if (e->matches(QKeySequence::Copy)) {
     Copy();
   } else if (!HandleNavigation(e)) {
-    QAbstractScrollArea::keyPressEvent(e);
+    TextPane::keyPressEvent(e);
     return;
   }
   e->accept();

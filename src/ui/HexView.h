@@ -3,7 +3,6 @@
 // vertical scroll bar only. Lines are made from the image when they are shown or copied, so a
 // large image is "in" the memo at once and costs no more to show than a small one.
 
-#include <QAbstractScrollArea>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -11,17 +10,15 @@
 #include <vector>
 
 #include "ByteArray.h"
+#include "TextPane.h"
 #include "TextPosition.h"
 
 namespace vorlex::ui {
 
-class HexView : public QAbstractScrollArea {
+class HexView : public TextPane {
   Q_OBJECT
 
  public:
-  // A selection longer than this many characters is not copied: it would not fit in memory.
-  static constexpr std::uint64_t kMaxCopyLength = std::uint64_t{64} << 20;
-
   explicit HexView(QWidget* parent = nullptr);
 
   // The text becomes the dump of image, as the image is now (it is never changed afterwards).
@@ -44,8 +41,6 @@ class HexView : public QAbstractScrollArea {
   QString SelectedText() const;
   void Copy();
 
-  qreal CharWidth() const { return charWidth_; }
-  int LineHeight() const { return lineHeight_; }
   TextPosition PositionAt(QPoint point) const;
 
   // Where each row of a line of `text` starts when rows hold `columns` characters: a row ends
@@ -53,15 +48,12 @@ class HexView : public QAbstractScrollArea {
   static std::vector<std::size_t> WrapStarts(std::string_view text, std::size_t columns);
 
  protected:
+  void CellsChanged() override { Relayout(); }
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void scrollContentsBy(int dx, int dy) override;
-  void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   struct Row {
@@ -70,8 +62,6 @@ class HexView : public QAbstractScrollArea {
     std::size_t end;
     bool lastOfLine;
   };
-  void MeasureFont();
-  std::size_t Columns() const;
   void Relayout();
   Row RowAt(std::size_t row) const;
   std::size_t RowOf(TextPosition position) const;
@@ -91,9 +81,6 @@ class HexView : public QAbstractScrollArea {
   TextPosition caret_;
   TextPosition anchor_;
   std::size_t preferredOffset_ = 0;  // the caret's place within its row, kept by Up and Down
-  qreal charWidth_ = 8;
-  int lineHeight_ = 16;
-  int ascent_ = 12;
 };
 
 }  // namespace vorlex::ui

@@ -1,29 +1,20 @@
 #include "LogView.h"
 
-#include <QApplication>
 #include <QClipboard>
-#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace vorlex::ui {
 
 namespace {
 
-// The gap between the pane's left edge and the first column.
-constexpr qreal kMargin = 2;
 // Word moves read a line in pieces of this many code units.
 constexpr std::size_t kScanPiece = 256;
-
-int ClampToInt(std::size_t value) {
-  return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
-}
 
 bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\t';
@@ -39,21 +30,11 @@ QString Printable(const std::u16string& text) {
 
 }  // namespace
 
-LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
-  setFocusPolicy(Qt::StrongFocus);
+LogView::LogView(QWidget* parent) : TextPane(parent) {
   setAttribute(Qt::WA_InputMethodEnabled);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  viewport()->setCursor(Qt::IBeamCursor);
-  MeasureFont();
   UpdateScrollBars();
-}
-
-void LogView::MeasureFont() {
-  const QFontMetricsF metrics(font());
-  charWidth_ = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
-  lineHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
-  ascent_ = static_cast<int>(std::ceil(metrics.ascent()));
 }
 
 void LogView::Clear() {
@@ -94,12 +75,11 @@ void LogView::TextChanged() {
 
 void LogView::UpdateScrollBars() {
   if (updateDepth_ > 0) return;
-  const int fullLines = std::max(1, viewport()->height() / lineHeight_);
-  const auto columns = static_cast<std::size_t>(std::max(1.0, viewport()->width() / charWidth_));
+  const auto rows = static_cast<std::size_t>(FullRows());
+  const std::size_t columns = FullColumns();
   const std::size_t lines = document_.LineCount();
-  verticalScrollBar()->setPageStep(fullLines);
-  verticalScrollBar()->setRange(
-      0, ClampToInt(lines > static_cast<std::size_t>(fullLines) ? lines - fullLines : 0));
+  verticalScrollBar()->setPageStep(static_cast<int>(rows));
+  verticalScrollBar()->setRange(0, ClampToInt(lines > rows ? lines - rows : 0));
   // One column more than the longest line, so that the caret after its last character shows.
   const std::size_t width = document_.MaxLength() + 1;
   horizontalScrollBar()->setPageStep(ClampToInt(columns));
@@ -108,14 +88,14 @@ void LogView::UpdateScrollBars() {
 
 void LogView::EnsureCaretVisible() {
   if (updateDepth_ > 0) return;
-  const int fullLines = std::max(1, viewport()->height() / lineHeight_);
-  const auto columns = static_cast<std::size_t>(std::max(1.0, viewport()->width() / charWidth_));
+  const auto rows = static_cast<std::size_t>(FullRows());
+  const std::size_t columns = FullColumns();
   QScrollBar* vertical = verticalScrollBar();
   const auto top = static_cast<std::size_t>(vertical->value());
   if (caret_.line < top) {
     vertical->setValue(ClampToInt(caret_.line));
-  } else if (caret_.line >= top + static_cast<std::size_t>(fullLines)) {
-    vertical->setValue(ClampToInt(caret_.line - static_cast<std::size_t>(fullLines) + 1));
+  } else if (caret_.line >= top + rows) {
+    vertical->setValue(ClampToInt(caret_.line - rows + 1));
   }
   QScrollBar* horizontal = horizontalScrollBar();
   const auto left = static_cast<std::size_t>(horizontal->value());
@@ -127,31 +107,12 @@ void LogView::EnsureCaretVisible() {
 }
 
 void LogView::resizeEvent(QResizeEvent* e) {
-  QAbstractScrollArea::resizeEvent(e);
+  TextPane::resizeEvent(e);
   UpdateScrollBars();
 }
 
-void LogView::scrollContentsBy(int, int) {
-  viewport()->update();
-}
-
-void LogView::changeEvent(QEvent* e) {
-  QAbstractScrollArea::changeEvent(e);
-  if (e->type() == QEvent::FontChange) {
-    MeasureFont();
-    UpdateScrollBars();
-    viewport()->update();
-  }
-}
-
-void LogView::focusInEvent(QFocusEvent* e) {
-  QAbstractScrollArea::focusInEvent(e);
-  viewport()->update();
-}
-
-void LogView::focusOutEvent(QFocusEvent* e) {
-  QAbstractScrollArea::focusOutEvent(e);
-  viewport()->update();
+void LogView::CellsChanged() {
+  UpdateScrollBars();
 }
 
 void LogView::paintEvent(QPaintEvent*) {
@@ -159,65 +120,41 @@ void LogView::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   const auto firstLine = static_cast<std::size_t>(verticalScrollBar()->value());
   const auto firstColumn = static_cast<std::size_t>(horizontalScrollBar()->value());
-  const auto columns = static_cast<std::size_t>(viewport()->width() / charWidth_) + 2;
-  const int rows = viewport()->height() / lineHeight_ + 1;
+  const std::size_t columns = FullColumns() + 2;
+  const int rows = FullRows() + 1;
   const std::size_t lines = document_.LineCount();
   for (int row = 0; row < rows && firstLine + row < lines; ++row)
-    PaintLine(painter, firstLine + row, row * lineHeight_, firstColumn, columns);
-
-  if (hasFocus() && caret_.line >= firstLine && caret_.column >= firstColumn) {
-    const qreal x = kMargin + (caret_.column - firstColumn) * charWidth_;
-    const qreal y = (caret_.line - firstLine) * lineHeight_;
-    if (x < viewport()->width() && y < viewport()->height())
-      painter.fillRect(QRectF(x, y, 1, lineHeight_), palette().color(QPalette::Text));
-  }
+    PaintLine(painter, row, firstLine + row, firstColumn, columns);
+  if (caret_.line >= firstLine && caret_.line < firstLine + rows && caret_.column >= firstColumn)
+    PaintCaret(painter, static_cast<int>(caret_.line - firstLine), caret_.column - firstColumn);
 }
 
-void LogView::PaintLine(QPainter& painter, std::size_t line, qreal y, std::size_t firstColumn,
-                        std::size_t columns) {
+void LogView::PaintLine(QPainter& painter, int row, std::size_t line, std::size_t firstColumn,
+                        std::size_t columns) const {
   std::u16string slice;
   document_.AppendText(line, firstColumn, columns, slice);
-  const QString text = Printable(slice);
-  const QPointF baseline(kMargin, y + ascent_);
-
-  QRectF selected;
+  std::size_t from = 0, to = 0;
   if (HasSelection()) {
     const TextPosition start = SelectionStart();
     const TextPosition end = SelectionEnd();
     if (line >= start.line && line <= end.line) {
-      const std::size_t from = line == start.line ? start.column : 0;
       // A selected line break shows as one selected cell after the line.
-      const std::size_t to = line == end.line ? end.column : document_.Length(line) + 1;
-      const std::size_t left = std::max(from, firstColumn);
-      const std::size_t right = std::min(to, firstColumn + columns);
-      if (left < right)
-        selected = QRectF(kMargin + (left - firstColumn) * charWidth_, y,
-                          (right - left) * charWidth_, lineHeight_);
+      const std::size_t first = line == start.line ? start.column : 0;
+      const std::size_t last = line == end.line ? end.column : document_.Length(line) + 1;
+      from = std::max(first, firstColumn) - firstColumn;
+      to = last > firstColumn ? std::min(last - firstColumn, columns) : 0;
     }
   }
-  const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-  if (!selected.isNull()) painter.fillRect(selected, palette().color(group, QPalette::Highlight));
-  painter.setPen(palette().color(group, QPalette::Text));
-  painter.drawText(baseline, text);
-  if (!selected.isNull()) {
-    painter.save();
-    painter.setClipRect(selected);
-    painter.setPen(palette().color(group, QPalette::HighlightedText));
-    painter.drawText(baseline, text);
-    painter.restore();
-  }
+  PaintRow(painter, row, Printable(slice), from, to);
 }
 
 TextPosition LogView::PositionAt(QPoint point) const {
   const std::size_t lines = document_.LineCount();
   if (lines == 0) return {};
-  const auto top = static_cast<long long>(verticalScrollBar()->value());
-  const long long row = static_cast<long long>(std::floor(double(point.y()) / lineHeight_));
-  const long long line = std::clamp<long long>(top + row, 0, static_cast<long long>(lines) - 1);
-  const auto left = static_cast<long long>(horizontalScrollBar()->value());
-  const long long column =
-      std::max<long long>(0, left + std::llround((point.x() - kMargin) / charWidth_));
-  return document_.Clip({static_cast<std::size_t>(line), static_cast<std::size_t>(column)});
+  const long long line = std::clamp<long long>(verticalScrollBar()->value() + ViewRowAt(point.y()),
+                                               0, static_cast<long long>(lines) - 1);
+  const std::size_t column = horizontalScrollBar()->value() + ViewColumnAt(point.x());
+  return document_.Clip({static_cast<std::size_t>(line), column});
 }
 
 void LogView::SetCaret(TextPosition position, bool extend) {
@@ -245,24 +182,14 @@ QString LogView::SelectedText() const {
 }
 
 void LogView::Copy() {
-  if (!HasSelection()) return;
-  const QString text = SelectedText();
-  if (text.isEmpty()) {
-    QApplication::beep();  // too large to hold as one text
-    return;
-  }
-  QGuiApplication::clipboard()->setText(text);
+  if (HasSelection()) ToClipboard(SelectedText());
 }
 
 void LogView::Cut() {
   if (!HasSelection()) return;
   const QString text = SelectedText();
-  if (text.isEmpty()) {
-    QApplication::beep();
-    return;
-  }
-  QGuiApplication::clipboard()->setText(text);
-  InsertText({});
+  ToClipboard(text);
+  if (!text.isEmpty()) InsertText({});
 }
 
 void LogView::Paste() {
@@ -358,8 +285,7 @@ bool LogView::HandleNavigation(QKeyEvent* e) {
   const bool extend = modifiers & Qt::ShiftModifier;
   const bool control = modifiers & Qt::ControlModifier;
   const std::size_t lines = document_.LineCount();
-  const std::size_t page =
-      static_cast<std::size_t>(std::max(1, viewport()->height() / lineHeight_));
+  const auto page = static_cast<std::size_t>(FullRows());
   TextPosition target = caret_;
   bool keepColumn = false;
   switch (e->key()) {
@@ -448,7 +374,7 @@ bool LogView::event(QEvent* e) {
     e->accept();
     return true;
   }
-  return QAbstractScrollArea::event(e);
+  return TextPane::event(e);
 }
 
 void LogView::keyPressEvent(QKeyEvent* e) {
@@ -470,7 +396,7 @@ void LogView::keyPressEvent(QKeyEvent* e) {
   } else if (IsEditingKey(e) && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
     InsertText(e->text());
   } else {
-    QAbstractScrollArea::keyPressEvent(e);
+    TextPane::keyPressEvent(e);
     return;
   }
   e->accept();
@@ -529,12 +455,12 @@ void LogView::inputMethodEvent(QInputMethodEvent* e) {
 QVariant LogView::inputMethodQuery(Qt::InputMethodQuery query) const {
   if (query == Qt::ImCursorRectangle) {
     const qreal x =
-        kMargin + (static_cast<qreal>(caret_.column) - horizontalScrollBar()->value()) * charWidth_;
-    const qreal y = (static_cast<qreal>(caret_.line) - verticalScrollBar()->value()) * lineHeight_;
-    return QRectF(x, y, 1, lineHeight_);
+        (static_cast<qreal>(caret_.column) - horizontalScrollBar()->value()) * CharWidth();
+    const qreal y = (static_cast<qreal>(caret_.line) - verticalScrollBar()->value()) * LineHeight();
+    return QRectF(x, y, 1, LineHeight());
   }
   if (query == Qt::ImEnabled) return true;
-  return QAbstractScrollArea::inputMethodQuery(query);
+  return TextPane::inputMethodQuery(query);
 }
 
 }  // namespace vorlex::ui

@@ -4,7 +4,6 @@
 // than a short one. It behaves as an editable text pane: a caret, selection by mouse and keyboard,
 // copy, select all, typing, deleting and new lines. What the user types stays until Clear.
 
-#include <QAbstractScrollArea>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -12,16 +11,14 @@
 #include "LogDocument.h"
 #include "LogLines.h"
 #include "LogStore.h"
+#include "TextPane.h"
 
 namespace vorlex::ui {
 
-class LogView : public QAbstractScrollArea {
+class LogView : public TextPane {
   Q_OBJECT
 
  public:
-  // A selection longer than this many code units is not copied: it would not fit in memory.
-  static constexpr std::uint64_t kMaxCopyLength = std::uint64_t{64} << 20;
-
   explicit LogView(QWidget* parent = nullptr);
 
   // What the analysis does: empty the log, append one line, append a batch of lines.
@@ -49,29 +46,22 @@ class LogView : public QAbstractScrollArea {
   // Deletes the selection, or the character before (backward) or after the caret.
   void DeleteCharacter(bool backward);
 
-  // The character cell: width and height of one character of the pane's font.
-  qreal CharWidth() const { return charWidth_; }
-  int LineHeight() const { return lineHeight_; }
   // The text position under a point of the viewport.
   TextPosition PositionAt(QPoint point) const;
 
  protected:
   bool event(QEvent* e) override;
+  void CellsChanged() override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void scrollContentsBy(int dx, int dy) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
-  void changeEvent(QEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  private:
-  void MeasureFont();
   void UpdateScrollBars();
   void EnsureCaretVisible();
   void TextChanged();
@@ -80,8 +70,8 @@ class LogView : public QAbstractScrollArea {
   TextPosition SelectionStart() const { return std::min(anchor_, caret_); }
   TextPosition SelectionEnd() const { return std::max(anchor_, caret_); }
   TextPosition WordStep(TextPosition from, bool forward) const;
-  void PaintLine(class QPainter& painter, std::size_t line, qreal y, std::size_t firstColumn,
-                 std::size_t columns);
+  void PaintLine(QPainter& painter, int row, std::size_t line, std::size_t firstColumn,
+                 std::size_t columns) const;
 
   LogStore store_;
   LogDocument document_{store_};
@@ -89,9 +79,6 @@ class LogView : public QAbstractScrollArea {
   TextPosition anchor_;
   std::size_t preferredColumn_ = 0;
   int updateDepth_ = 0;
-  qreal charWidth_ = 8;
-  int lineHeight_ = 16;
-  int ascent_ = 12;
 };
 
 }  // namespace vorlex::ui

@@ -1,0 +1,109 @@
+#include "TextPane.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace vorlex::ui {
+
+namespace {
+// The gap between the pane's left edge and the first cell.
+constexpr qreal kMargin = 2;
+}  // namespace
+
+TextPane::TextPane(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setCursor(Qt::IBeamCursor);
+  MeasureCells();
+}
+
+void TextPane::MeasureCells() {
+  const QFontMetricsF metrics(font());
+  charWidth_ = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('0')));
+  lineHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
+  ascent_ = static_cast<int>(std::ceil(metrics.ascent()));
+}
+
+void TextPane::changeEvent(QEvent* e) {
+  QAbstractScrollArea::changeEvent(e);
+  if (e->type() != QEvent::FontChange) return;
+  MeasureCells();
+  CellsChanged();
+  viewport()->update();
+}
+
+void TextPane::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
+}
+
+void TextPane::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  viewport()->update();
+}
+
+void TextPane::scrollContentsBy(int, int) {
+  viewport()->update();
+}
+
+int TextPane::FullRows() const {
+  return std::max(1, viewport()->height() / lineHeight_);
+}
+
+std::size_t TextPane::FullColumns() const {
+  return static_cast<std::size_t>(std::max(1.0, (viewport()->width() - kMargin) / charWidth_));
+}
+
+long long TextPane::ViewRowAt(int y) const {
+  return static_cast<long long>(std::floor(static_cast<double>(y) / lineHeight_));
+}
+
+std::size_t TextPane::ViewColumnAt(int x) const {
+  return static_cast<std::size_t>(std::max<long long>(0, std::llround((x - kMargin) / charWidth_)));
+}
+
+void TextPane::PaintRow(QPainter& painter, int row, const QString& text, std::size_t selectedFrom,
+                        std::size_t selectedTo) const {
+  const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+  const qreal y = static_cast<qreal>(row) * lineHeight_;
+  const QPointF baseline(kMargin, y + ascent_);
+  painter.setPen(palette().color(group, QPalette::Text));
+  if (selectedFrom >= selectedTo) {
+    painter.drawText(baseline, text);
+    return;
+  }
+  const QRectF selected(kMargin + selectedFrom * charWidth_, y,
+                        (selectedTo - selectedFrom) * charWidth_, lineHeight_);
+  painter.fillRect(selected, palette().color(group, QPalette::Highlight));
+  painter.drawText(baseline, text);
+  painter.save();
+  painter.setClipRect(selected);
+  painter.setPen(palette().color(group, QPalette::HighlightedText));
+  painter.drawText(baseline, text);
+  painter.restore();
+}
+
+void TextPane::PaintCaret(QPainter& painter, int row, std::size_t column) const {
+  if (!hasFocus()) return;
+  painter.fillRect(
+      QRectF(kMargin + column * charWidth_, static_cast<qreal>(row) * lineHeight_, 1, lineHeight_),
+      palette().color(QPalette::Active, QPalette::Text));
+}
+
+void TextPane::ToClipboard(const QString& text) {
+  if (text.isEmpty()) {
+    QApplication::beep();
+    return;
+  }
+  QGuiApplication::clipboard()->setText(text);
+}
+
+int TextPane::ClampToInt(std::size_t value) {
+  return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
+}
+
+}  // namespace vorlex::ui

@@ -1,0 +1,62 @@
+#pragma once
+// What the log pane and the hex view's memo share: a fixed-width font measured into character
+// cells, rows of text painted with their selected part, the caret, and copying to the clipboard.
+
+#include <QAbstractScrollArea>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+class QPainter;
+
+namespace vorlex::ui {
+
+class TextPane : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  // A selection longer than this many characters is not copied: it would not fit in memory.
+  static constexpr std::uint64_t kMaxCopyLength = std::uint64_t{64} << 20;
+
+  // The character cell: width and height of one character of the pane's font.
+  qreal CharWidth() const { return charWidth_; }
+  int LineHeight() const { return lineHeight_; }
+
+ protected:
+  explicit TextPane(QWidget* parent);
+
+  // The cells have been measured anew (the font changed): lay the text out again.
+  virtual void CellsChanged() = 0;
+
+  void changeEvent(QEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+  // Rows that fit in the view entirely (at least one).
+  int FullRows() const;
+  // Character cells that fit across the view (at least one).
+  std::size_t FullColumns() const;
+  // The row of the view (from 0, negative above it) and the cell boundary nearest to a point.
+  long long ViewRowAt(int y) const;
+  std::size_t ViewColumnAt(int x) const;
+
+  // Paints text as view row `row`; cells [selectedFrom, selectedTo) of it show selected.
+  void PaintRow(QPainter& painter, int row, const QString& text, std::size_t selectedFrom,
+                std::size_t selectedTo) const;
+  // Paints the caret before cell `column` of view row `row`, when the pane has the focus.
+  void PaintCaret(QPainter& painter, int row, std::size_t column) const;
+
+  // Puts text on the clipboard; an empty text (a selection too large to copy) only beeps.
+  static void ToClipboard(const QString& text);
+  static int ClampToInt(std::size_t value);
+
+ private:
+  void MeasureCells();
+
+  qreal charWidth_ = 8;
+  int lineHeight_ = 16;
+  int ascent_ = 12;
+};
+
+}  // namespace vorlex::ui
