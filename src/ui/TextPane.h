@@ -3,6 +3,7 @@
 // cells, rows of text painted with their selected part, the caret, and copying to the clipboard.
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -58,5 +59,8 @@ class TextPane : public QAbstractScrollArea {
   int lineHeight_ = 16;
   int ascent_ = 12;
 };
+
+// The font of the log and of the hex view: the desktop's fixed-width font, 13 pixels high.
+QFont PaneFont();
 
 }  // namespace vorlex::ui

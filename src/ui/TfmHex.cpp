@@ -1,6 +1,5 @@
 #include "TfmHex.h"
 
-#include <QFontDatabase>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,9 +20,7 @@ TfmHex::TfmHex(TfmMain& mainWindow)
   setAttribute(Qt::WA_QuitOnClose, false);
   resize(kClientWidth, kClientHeight);
 
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPixelSize(13);
-  meHex->setFont(fixed);
+  meHex->setFont(PaneFont());
   auto* layout = new QVBoxLayout(this);  // owned by this window
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(meHex);

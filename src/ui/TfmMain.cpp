@@ -73,9 +73,7 @@ void TfmMain::FormCreate() {
   CreateWordList();
 
   lbLog = new LogView(this);
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPixelSize(13);
-  lbLog->setFont(fixed);
+  lbLog->setFont(PaneFont());
 
   TntSplitter1 = new SplitterBar(lvWords, this);
   connect(TntSplitter1, &SplitterBar::Resized, this, [this](int logHeight) {

@@ -36,7 +36,6 @@ class TfmMain : public QWidget {
   // The hex view window that Open empties and HEX shows.
   void SetHexWindow(TfmHex* hex) { hex_ = hex; }
   UiHooks& Hooks() { return hooks_; }
-  const Analysis& analysis() const { return *analysis_; }
   std::shared_ptr<const TmByteArray> FileData() const { return analysis_->FileDataPtr(); }
   WordListModel& Words() { return *words_; }
   int LogHeight() const { return logHeight_; }
