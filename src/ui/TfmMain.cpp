@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -206,8 +207,11 @@ void TfmMain::CreateWordList() {
   columns->setMinimumSectionSize(1);
   for (int column = 0; column < kColumnCount; ++column)
     columns->resizeSection(column, kColumnWidths[static_cast<std::size_t>(column)]);
-  // The row numbers stay readable when the desktop's font is wider than the list was made for.
-  const int numberWidth = lvWords->fontMetrics().horizontalAdvance(QStringLiteral("000000"));
+  // Row numbers of up to six digits stay readable when the desktop's font is wider than the
+  // list was made for.
+  const int cellMargins = 2 * (lvWords->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2);
+  const int numberWidth =
+      lvWords->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + cellMargins;
   columns->resizeSection(kColumnNumber, std::max(kColumnWidths[kColumnNumber], numberWidth));
   connect(columns, &QHeaderView::sectionClicked, this, &TfmMain::lvWordsColumnClick);
 
