@@ -29,6 +29,21 @@ void TextPane::MeasureCells() {
   ascent_ = static_cast<int>(std::ceil(metrics.ascent()));
 }
 
+bool TextPane::Guarded(const std::function<bool()>& handler) {
+  if (!guard_) return handler();
+  bool handled = false;
+  guard_([&] { handled = handler(); });
+  return handled;
+}
+
+bool TextPane::event(QEvent* e) {
+  return Guarded([&] { return QAbstractScrollArea::event(e); });
+}
+
+bool TextPane::viewportEvent(QEvent* e) {
+  return Guarded([&] { return QAbstractScrollArea::viewportEvent(e); });
+}
+
 void TextPane::changeEvent(QEvent* e) {
   QAbstractScrollArea::changeEvent(e);
   if (e->type() != QEvent::FontChange) return;

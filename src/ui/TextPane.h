@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class QPainter;
 
@@ -19,6 +20,12 @@ class TextPane : public QAbstractScrollArea {
   // A selection longer than this many characters is not copied: it would not fit in memory.
   static constexpr std::uint64_t kMaxCopyLength = std::uint64_t{64} << 20;
 
+  // Runs a handler of the pane; what it throws is the guard's to catch and show.
+  using HandlerGuard = std::function<void(const std::function<void()>& handler)>;
+  // Every event of the pane runs through `guard`, so that no failure of its handlers (running
+  // out of memory when a long line becomes text) leaves them.
+  void SetHandlerGuard(HandlerGuard guard) { guard_ = std::move(guard); }
+
   // The character cell: width and height of one character of the pane's font.
   qreal CharWidth() const { return charWidth_; }
   int LineHeight() const { return lineHeight_; }
@@ -29,6 +36,8 @@ class TextPane : public QAbstractScrollArea {
   // The cells have been measured anew (the font changed): lay the text out again.
   virtual void CellsChanged() = 0;
 
+  bool event(QEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
   void changeEvent(QEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
@@ -54,6 +63,9 @@ class TextPane : public QAbstractScrollArea {
 
  private:
   void MeasureCells();
+  bool Guarded(const std::function<bool()>& handler);
+
+  HandlerGuard guard_;
 
   qreal charWidth_ = 8;
   int lineHeight_ = 16;

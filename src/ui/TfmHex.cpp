@@ -21,6 +21,8 @@ TfmHex::TfmHex(TfmMain& mainWindow)
   resize(kClientWidth, kClientHeight);
 
   meHex->setFont(PaneFont());
+  meHex->SetHandlerGuard(
+      [this](const std::function<void()>& handler) { mainWindow_.RunHandler(this, handler); });
   auto* layout = new QVBoxLayout(this);  // owned by this window
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(meHex);

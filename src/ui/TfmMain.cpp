@@ -75,6 +75,8 @@ void TfmMain::FormCreate() {
 
   lbLog = new LogView(this);
   lbLog->setFont(PaneFont());
+  lbLog->SetHandlerGuard(
+      [this](const std::function<void()>& handler) { RunHandler(this, handler); });
 
   TntSplitter1 = new SplitterBar(lvWords, this);
   connect(TntSplitter1, &SplitterBar::Resized, this, [this](int logHeight) {

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
+#include <new>
 
 #include "GeneratedLines.h"
 #include "UiFixture.h"
@@ -29,6 +30,12 @@ QPoint PointOf(const LogView& log, int row, int column) {
 QString Clipboard() {
   return QGuiApplication::clipboard()->text();
 }
+
+// A log pane whose key handler runs out of memory.
+class FailingLogView final : public LogView {
+ protected:
+  void keyPressEvent(QKeyEvent*) override { throw std::bad_alloc(); }
+};
 
 class LogViewTest : public QObject {
   Q_OBJECT
@@ -166,6 +173,17 @@ class LogViewTest : public QObject {
     QTest::keyClick(&log, Qt::Key_Delete);
     QCOMPARE(log.Document().LineCount(), std::size_t{1});
     QCOMPARE(log.Document().Length(0), std::size_t{0});
+  }
+
+  void aFailureInAHandlerIsShownAndGoesNoFurther() {
+    UiFixture ui;
+    FailingLogView pane;
+    pane.SetHandlerGuard(
+        [&](const std::function<void()>& handler) { ui.Main().RunHandler(&pane, handler); });
+    QTest::keyClick(&pane, Qt::Key_A);
+    QCOMPARE(ui.messages.size(), std::size_t{1});
+    QCOMPARE(ui.messages.front().title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(ui.messages.front().text, QStringLiteral("Out of memory."));
   }
 };
 
