@@ -21,6 +21,20 @@ Rank RankOf(std::u16string_view cell, int column) {
   return cell.front() == kMarker ? kMarked : kPlain;
 }
 
+// The positions of `order` sorted by the row id they hold, when the ids are 0 to n - 1.
+std::vector<std::size_t> PositionsByRow(const std::vector<std::uint32_t>& order) {
+  const std::size_t n = order.size();
+  std::vector<std::size_t> positions(n, n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (order[i] >= n || positions[order[i]] != n) {  // not a permutation: keep display order
+      std::iota(positions.begin(), positions.end(), std::size_t{0});
+      return positions;
+    }
+    positions[order[i]] = i;
+  }
+  return positions;
+}
+
 }  // namespace
 
 int CompareCells(std::u16string_view a, std::u16string_view b, int column,
@@ -56,7 +70,10 @@ void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) con
   std::vector<std::size_t> keyStart{0};
   std::unordered_map<std::u16string, std::uint32_t> shared;
   bool sharing = true;
-  for (std::size_t i = 0; i < n; ++i) {
+  // Cells are made in the order of the row ids, which is the order of the records in the byte
+  // image, rather than jumping around it in display order.
+  const std::vector<std::size_t> visit = PositionsByRow(order);
+  for (const std::size_t i : visit) {
     std::u16string text = cell(order[i], sortColumn_);
     if (sharing) {
       const auto found = shared.find(text);
