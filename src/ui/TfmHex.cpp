@@ -28,6 +28,12 @@ TfmHex::TfmHex(TfmMain& mainWindow)
   layout->addWidget(meHex);
 }
 
+TfmHex::~TfmHex() {
+  // The base class' destructor still sends the memo events while it hides it; by then this
+  // window is gone, so its guard must be too.
+  meHex->SetHandlerGuard({});
+}
+
 void TfmHex::ClearMemo() {
   meHex->Clear();
 }

@@ -16,6 +16,7 @@ class TfmHex : public QWidget {
 
  public:
   explicit TfmHex(TfmMain& mainWindow);
+  ~TfmHex() override;
 
   // Empties the memo; the next showing builds the dump anew.
   void ClearMemo();

@@ -61,7 +61,11 @@ TfmMain::TfmMain(UiHooks hooks) : QWidget(nullptr), hooks_(std::move(hooks)) {
   FormCreate();
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain() {
+  // The base class' destructor still sends the log pane events (hide, focus); by then this
+  // window is gone, so its guard must be too.
+  lbLog->SetHandlerGuard({});
+}
 
 void TfmMain::FormCreate() {
   // Every text below passes through the translation when the window is created.
