@@ -39,41 +39,10 @@ constexpr std::size_t kEdge = 150;
 // Code units compared at each end of a log line.
 constexpr std::size_t kLineEdge = 80;
 
-// The outputs recorded in memory, with the one trait of the window's controls that changes what
-// the analysis sees: a one-line field or a log line holds its text only up to the first U+0000,
-// and word decoding reads the symbols back from the field.
-class ControlLikeOutputs final : public vorlex::AnalysisOutputs {
- public:
-  void ClearRows() override { recorded.ClearRows(); }
-  void ClearHex() override { recorded.ClearHex(); }
-  void ClearLog() override { recorded.ClearLog(); }
-  void AppendLogLine(std::u16string line) override { recorded.AppendLogLine(UpToNul(line)); }
-  void AppendLogBatch(vorlex::LogBatch batch) override {
-    recorded.AppendLogBatch(std::move(batch));
-  }
-  void SetInfo(std::u16string text) override { recorded.SetInfo(UpToNul(text)); }
-  void SetSymbols(std::u16string text) override { recorded.SetSymbols(UpToNul(text)); }
-  std::u16string Symbols() const override { return recorded.Symbols(); }
-  void SetUnknownBytes(std::u16string text) override { recorded.SetUnknownBytes(UpToNul(text)); }
-  void SetUnknownBytes2(std::u16string text) override { recorded.SetUnknownBytes2(UpToNul(text)); }
-  void AddRow(const std::shared_ptr<const vorlex::RowSource>& source,
-              const vorlex::WordRow& row) override {
-    recorded.AddRow(source, row);
-  }
-
-  vorlex::RecordedOutputs recorded;
-
- private:
-  static std::u16string UpToNul(const std::u16string& text) {
-    return text.substr(0, text.find(u'\0'));
-  }
-};
-
 // The analysis of the same files without a window: what the window must show.
 struct Reference {
-  ControlLikeOutputs outputs;
-  const vorlex::RecordedOutputs& out = outputs.recorded;
-  vorlex::Analysis analysis{outputs};
+  vorlex::RecordedOutputs out;
+  vorlex::Analysis analysis{out};
 
   // Opens the file as the window does; the message box text of its failure, or none.
   std::optional<QString> Open(const QString& fileName) {

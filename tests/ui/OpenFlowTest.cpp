@@ -207,16 +207,23 @@ class OpenFlowTest : public QObject {
                                         "------- Block 2 -------", "cab"}));
   }
 
-  void aSymbolTableWithU0000EndsTheFieldAndTheLogLineThere() {
+  void aU0000SymbolDoesNotCutTheSymbolText() {
     UiFixture ui;
     const std::u16string symbols(u"ab\0cd", 5);
     WdbBlock block;
     block.body = EncodeWord(u"ab", symbols, EvenBases());
     ui.Open(WdbBuilder().Bases(EvenBases()).Symbols(symbols).Block(1, block).Build());
     QVERIFY(ui.messages.empty());
-    QCOMPARE(ui.Main().edSymbols->text(), QStringLiteral("ab"));
-    QCOMPARE(ui.LogLines().at(3), QStringLiteral("Symbols: ab"));
+    const QString full = QString::fromStdU16String(symbols);
+    QCOMPARE(ui.Main().edSymbols->text(), full);
+    QCOMPARE(ui.LogLines().at(3), QStringLiteral("Symbols: ") + full);
     QCOMPARE(ui.Column(6).at(1), QStringLiteral("ab"));
+    // The symbols after the U+0000 decode too.
+    WdbBlock after;
+    after.body = EncodeWord(u"dc", symbols, EvenBases());
+    ui.Open(WdbBuilder().Bases(EvenBases()).Symbols(symbols).Block(1, after).Build());
+    QVERIFY(ui.messages.empty());
+    QCOMPARE(ui.Column(6).at(1), QStringLiteral("dc"));
   }
 
   void anOpenResetsTheViewsOnceInsteadOfRowByRow() {
