@@ -1,7 +1,10 @@
 #pragma once
 // One row of the word list, held compactly: its cells are made on demand by RowSource.
 
+#include <array>
 #include <cstdint>
+
+#include "Translate.h"
 
 namespace vorlex {
 
@@ -17,6 +20,11 @@ enum WordColumn : int {
   kColumnFullHex = 7,  // "full hex"
   kColumnCount = 8
 };
+
+// The column captions as written; every front end translates them when it shows them.
+inline constexpr std::array<const char*, kColumnCount> kColumnCaptions = {
+    N_("#"),   N_("blk"),     N_("# in blk"), N_("x"),
+    N_("len"), N_("unknown"), N_("decoded"),  N_("full hex")};
 
 struct WordRow {
   std::int32_t number;        // the RowCounter value the row took: its caption

@@ -5,12 +5,11 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "WordRow.h"
+
 namespace vorlex::cli {
 
 namespace {
-
-constexpr std::array<const char*, 8> kColumnNames = {"#",   "blk",     "# in blk", "x",
-                                                     "len", "unknown", "decoded",  "full hex"};
 
 std::string Normalised(std::string text) {
   for (char& c : text) {
@@ -31,8 +30,8 @@ void SetFormat(DumpOptions& options, OutputFormat format) {
 int ParseSortColumn(const std::string& text) {
   if (text.size() == 1 && text[0] >= '0' && text[0] <= '7') return text[0] - '0';
   const std::string name = Normalised(text);
-  for (std::size_t i = 0; i < kColumnNames.size(); ++i)
-    if (name == kColumnNames[i]) return static_cast<int>(i);
+  for (std::size_t i = 0; i < kColumnCaptions.size(); ++i)
+    if (name == kColumnCaptions[i]) return static_cast<int>(i);
   throw UsageError("unknown column for --sort: " + text);
 }
 

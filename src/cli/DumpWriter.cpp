@@ -22,9 +22,9 @@ std::size_t Width(std::u16string_view text) {
 }  // namespace
 
 std::vector<std::u16string> DumpWriter::Captions() const {
-  return {Translate(N_("#")),       Translate(N_("blk")),     Translate(N_("# in blk")),
-          Translate(N_("x")),       Translate(N_("len")),     Translate(N_("unknown")),
-          Translate(N_("decoded")), Translate(N_("full hex"))};
+  std::vector<std::u16string> captions;
+  for (const char* caption : kColumnCaptions) captions.push_back(Translate(caption));
+  return captions;
 }
 
 void DumpWriter::JsonString(std::u16string_view text) {

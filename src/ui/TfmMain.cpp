@@ -1,4 +1,5 @@
 #include "TfmMain.h"
+#include "WordRow.h"
 
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include "TextFormat.h"
 #include "TfmHex.h"
 #include "Translate.h"
+#include "WordRow.h"
 
 namespace vorlex::ui {
 
@@ -187,8 +189,9 @@ void TfmMain::CreatePanel() {
 
 void TfmMain::CreateWordList() {
   words_ = new WordListModel(this);
-  words_->SetCaptions({Tr(N_("#")), Tr(N_("blk")), Tr(N_("# in blk")), Tr(N_("x")), Tr(N_("len")),
-                       Tr(N_("unknown")), Tr(N_("decoded")), Tr(N_("full hex"))});
+  QStringList captions;
+  for (const char* caption : kColumnCaptions) captions.push_back(Tr(caption));
+  words_->SetCaptions(captions);
   lvWords = new QTableView(this);
   lvWords->setModel(words_);
   lvWords->setSelectionBehavior(QAbstractItemView::SelectRows);
