@@ -24,9 +24,6 @@ class LogStore {
   // Sum of the lengths of all lines, in UTF-16 code units.
   std::size_t TotalLength() const;
 
-  // The batches in order, for streaming them out.
-  const std::vector<LogBatch>& Batches() const { return batches_; }
-
  private:
   // Finds the batch that holds `line` and the line's index within it.
   const LogLines& Locate(std::size_t line, std::size_t& inBatch) const;

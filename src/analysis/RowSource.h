@@ -32,9 +32,6 @@ class RowSource {
   void ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
                      OnRefused&& onRefused) const;
 
-  const TmByteArray& Image() const { return *image_; }
-  const std::u16string& Symbols() const { return symbols_; }
-
  private:
   std::u16string DecodedCell(const WordRow& row) const;
   std::span<const std::uint8_t> Bytes(std::uint32_t first, std::uint32_t last) const;
