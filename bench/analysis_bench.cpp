@@ -35,7 +35,7 @@ class BenchFiles {
   fs::path Path(const char* name) const { return dir_ / name; }
 
  private:
-  void Write(const char* name, const vorlex::TmByteArray& image) {
+  void Write(const char* name, const vorlex::ByteImage& image) {
     std::ofstream(dir_ / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()),
                static_cast<std::streamsize>(image.size()));
@@ -72,7 +72,7 @@ BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_ReadAndHexFloor(benchmark::State& state) {
   const fs::path path = Files().Path(FileName(static_cast<int>(state.range(0))));
   for (auto _ : state) {
-    const vorlex::TmByteArray image = vorlex::ReadFileBytes(path);
+    const vorlex::ByteImage image = vorlex::ReadFileBytes(path);
     const std::string hex = vorlex::HexText(image);
     benchmark::DoNotOptimize(hex.data());
   }

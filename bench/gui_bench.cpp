@@ -17,8 +17,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "TfmHex.h"
-#include "TfmMain.h"
+#include "HexWindow.h"
+#include "MainWindow.h"
 #include "WdbDictionary.h"
 
 #if defined(__unix__)
@@ -27,9 +27,9 @@
 
 namespace {
 
-using vorlex::TmByteArray;
-using vorlex::ui::TfmHex;
-using vorlex::ui::TfmMain;
+using vorlex::ByteImage;
+using vorlex::ui::HexWindow;
+using vorlex::ui::MainWindow;
 
 double PeakResidentMegabytes() {
 #if defined(__unix__)
@@ -51,8 +51,8 @@ class Windows {
       throw std::runtime_error(message.toStdString());
     };
     hooks.showAbout = [](QWidget*) {};
-    main_ = std::make_unique<TfmMain>(std::move(hooks));
-    hex_ = std::make_unique<TfmHex>(*main_);
+    main_ = std::make_unique<MainWindow>(std::move(hooks));
+    hex_ = std::make_unique<HexWindow>(*main_);
     main_->SetHexWindow(hex_.get());
     main_->show();
     QCoreApplication::processEvents();
@@ -62,10 +62,10 @@ class Windows {
     main_.reset();
   }
 
-  TfmMain& Main() { return *main_; }
-  TfmHex& Hex() { return *hex_; }
+  MainWindow& Main() { return *main_; }
+  HexWindow& Hex() { return *hex_; }
 
-  QString Write(const QString& name, const TmByteArray& image) {
+  QString Write(const QString& name, const ByteImage& image) {
     QDir(folder_.path()).mkpath(name);
     const QString file = folder_.filePath(name + QStringLiteral("/wdb.t9"));
     QFile out(file);
@@ -77,7 +77,7 @@ class Windows {
   // From the confirmed dialog to the painted window.
   void OpenAndPaint(const QString& file) {
     next_ = file;
-    main_->acOpenExecute();
+    main_->OpenFile();
     QCoreApplication::processEvents();
     main_->repaint();
   }
@@ -85,8 +85,8 @@ class Windows {
  private:
   QTemporaryDir folder_;
   QString next_;
-  std::unique_ptr<TfmMain> main_;
-  std::unique_ptr<TfmHex> hex_;
+  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<HexWindow> hex_;
 };
 
 std::unique_ptr<Windows> windows;
@@ -120,7 +120,7 @@ void OpenToPaint(benchmark::State& state, const QString& (*file)()) {
   const QString name = file();
   for (auto _ : state) w.OpenAndPaint(name);
   state.counters["rows"] = w.Main().Words().rowCount();
-  const vorlex::ui::LogDocument& log = w.Main().lbLog->Document();
+  const vorlex::ui::LogDocument& log = w.Main().logPane->Document();
   double characters = 0;  // what the log would hold as text
   for (std::size_t line = 0; line < log.LineCount(); ++line)
     characters += static_cast<double>(log.Length(line));
@@ -134,7 +134,7 @@ BENCHMARK_CAPTURE(OpenToPaint, small, SmallFile)->Unit(benchmark::kMillisecond)-
 
 void LogRepaint(benchmark::State& state) {
   Windows& w = WithLargeOpened();
-  vorlex::ui::LogView& log = *w.Main().lbLog;
+  vorlex::ui::LogView& log = *w.Main().logPane;
   const vorlex::ui::LogDocument& document = log.Document();
   std::size_t longest = 0;
   for (std::size_t line = 0; line < document.LineCount(); ++line)
@@ -167,8 +167,8 @@ BENCHMARK(LogRepaint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void ColumnClick(benchmark::State& state) {
   Windows& w = WithLargeOpened();
   for (auto _ : state) {
-    w.Main().lvWordsColumnClick(static_cast<int>(state.range(0)));
-    w.Main().lvWords->repaint();
+    w.Main().OnHeaderClicked(static_cast<int>(state.range(0)));
+    w.Main().wordList->repaint();
   }
   state.counters["rows"] = w.Main().Words().rowCount();
 }
@@ -184,10 +184,10 @@ void HexViewShow(benchmark::State& state) {
   for (auto _ : state) {
     w.Hex().hide();
     w.Hex().ClearMemo();
-    w.Main().acHexExecute();
+    w.Main().ShowHexWindow();
     w.Hex().repaint();
   }
-  state.counters["dump_lines"] = static_cast<double>(w.Hex().meHex->LineCount());
+  state.counters["dump_lines"] = static_cast<double>(w.Hex().hexMemo->LineCount());
 }
 BENCHMARK(HexViewShow)->Unit(benchmark::kMillisecond)->Iterations(5);
 

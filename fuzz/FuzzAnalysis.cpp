@@ -112,7 +112,7 @@ void ClickColumn(const RowStore& rows, int column) {
 }
 
 // Every line of the hex dump: an offset label, then a blank and two digits per byte.
-void ReadHexDump(const vorlex::TmByteArray& image) {
+void ReadHexDump(const vorlex::ByteImage& image) {
   const std::size_t lines = vorlex::HexDumpLineCount(image.size());
   for (std::size_t line = 0; line < lines; ++line) {
     const std::size_t first = line * vorlex::kHexDumpBytesPerLine;
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vorlex::RecordedOutputs outputs;
   vorlex::Analysis analysis(outputs);
   try {
-    analysis.OpenImage(vorlex::TmByteArray(data, data + size));
+    analysis.OpenImage(vorlex::ByteImage(data, data + size));
   } catch (const vorlex::AnalysisError&) {
     // The Open ends here; what it produced so far stays and is read below.
   }

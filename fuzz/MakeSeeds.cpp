@@ -21,7 +21,7 @@
 
 namespace {
 
-using vorlex::TmByteArray;
+using vorlex::ByteImage;
 using vorlex::testing::EncodeWord;
 using vorlex::testing::EvenBases;
 using vorlex::testing::WdbBlock;
@@ -32,7 +32,7 @@ enum class Outcome { kComplete, kRangeError, kInvalidBlockStart };
 struct Seed {
   const char* name;
   Outcome expected;
-  std::function<TmByteArray()> make;
+  std::function<ByteImage()> make;
 };
 
 const std::u16string kLetters = u"abcdefghijklmnopqrstuvwxyz";
@@ -140,12 +140,12 @@ std::vector<Seed> Seeds() {
              .Tail({0x07})
              .Build();
        }},
-      {"empty-file", Outcome::kRangeError, [] { return TmByteArray(); }},
-      {"header-57-bytes", Outcome::kRangeError, [] { return TmByteArray(57, 0x00); }},
-      {"header-58-bytes-no-blocks", Outcome::kRangeError, [] { return TmByteArray(58, 0x00); }},
+      {"empty-file", Outcome::kRangeError, [] { return ByteImage(); }},
+      {"header-57-bytes", Outcome::kRangeError, [] { return ByteImage(57, 0x00); }},
+      {"header-58-bytes-no-blocks", Outcome::kRangeError, [] { return ByteImage(58, 0x00); }},
       {"truncated-symbols", Outcome::kRangeError,
        [] {
-         TmByteArray image = LetterHeader().SymbolCount(400).Build();
+         ByteImage image = LetterHeader().SymbolCount(400).Build();
          image.resize(58 + 2 * 30);
          return image;
        }},
@@ -206,7 +206,7 @@ std::vector<Seed> Seeds() {
   };
 }
 
-Outcome Analyse(const TmByteArray& image) {
+Outcome Analyse(const ByteImage& image) {
   vorlex::RecordedOutputs outputs;
   vorlex::Analysis analysis(outputs);
   try {
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder(argv[1]);
   std::filesystem::create_directories(folder);
   for (const Seed& seed : Seeds()) {
-    const TmByteArray image = seed.make();
+    const ByteImage image = seed.make();
     if (Analyse(image) != seed.expected) {
       std::fprintf(stderr, "seed %s no longer ends as its name says\n", seed.name);
       return 1;

@@ -25,7 +25,7 @@ constexpr std::uint32_t kSymbolsOffset = 58;
 constexpr std::uint32_t kRecordHeaderSize = 3;
 
 // The spaced hex text of `count` bytes read with GetByte from `offset` on.
-std::u16string SpacedHeaderBytes(const TmByteArray& data, std::uint32_t offset, int count) {
+std::u16string SpacedHeaderBytes(const ByteImage& data, std::uint32_t offset, int count) {
   std::string hex;
   for (int i = 0; i < count; ++i) hex += HexNumber(GetByte(data, offset + i), 2);
   return Widen(AddSpaces(hex));
@@ -58,7 +58,7 @@ std::uint32_t RecordDataLength(std::uint8_t first) {
 }
 
 Analysis::Analysis(AnalysisOutputs& outputs)
-    : out_(outputs), fileData_(std::make_shared<const TmByteArray>()) {}
+    : out_(outputs), fileData_(std::make_shared<const ByteImage>()) {}
 
 void Analysis::ResetOutputs() {
   out_.ClearRows();
@@ -68,24 +68,24 @@ void Analysis::ResetOutputs() {
   // Nothing of the previous file stays on screen as if it belonged to this one.
   out_.SetInfo({});
   out_.SetSymbols({});
-  out_.SetUnknownBytes({});
-  out_.SetUnknownBytes2({});
+  out_.SetUnknown1Bytes({});
+  out_.SetUnknown2Bytes({});
 }
 
 void Analysis::Open(const std::filesystem::path& fileName) {
   ResetOutputs();
   try {
-    fileData_ = std::make_shared<const TmByteArray>(ReadFileBytes(fileName));
+    fileData_ = std::make_shared<const ByteImage>(ReadFileBytes(fileName));
   } catch (...) {
-    fileData_ = std::make_shared<const TmByteArray>();
+    fileData_ = std::make_shared<const ByteImage>();
     throw;
   }
   ParseHeader();
 }
 
-void Analysis::OpenImage(TmByteArray image) {
+void Analysis::OpenImage(ByteImage image) {
   ResetOutputs();
-  fileData_ = std::make_shared<const TmByteArray>(std::move(image));
+  fileData_ = std::make_shared<const ByteImage>(std::move(image));
   ParseHeader();
 }
 
@@ -110,7 +110,7 @@ std::int32_t Analysis::NextRowNumber() {
 }
 
 void Analysis::ParseHeader() {
-  const TmByteArray& data = *fileData_;
+  const ByteImage& data = *fileData_;
   symbolCount_ = GetWord(data, kSymbolCountOffset);
   Log(Translate(N_("Symbols count: ")) + Widen(std::to_string(symbolCount_)));
   const std::u16string activeCount = Widen(std::to_string(GetWord(data, kActiveCountOffset)));
@@ -120,8 +120,8 @@ void Analysis::ParseHeader() {
   out_.SetInfo(Translate(N_("Active words count: ")) + activeCount + u"; " +
                Translate(N_("Unknown words count: ")) + unknownCount);
   out_.SetSymbols({});
-  out_.SetUnknownBytes(SpacedHeaderBytes(data, kUnknown1Offset, 6));
-  out_.SetUnknownBytes2(SpacedHeaderBytes(data, kUnknown2Offset, 12));
+  out_.SetUnknown1Bytes(SpacedHeaderBytes(data, kUnknown1Offset, 6));
+  out_.SetUnknown2Bytes(SpacedHeaderBytes(data, kUnknown2Offset, 12));
 
   // The count comes from the file: reserve no more symbols than the image really holds.
   std::u16string symbols;
@@ -168,7 +168,7 @@ void Analysis::ParseHeader() {
 void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
   if (blockNumber < 1 || blockNumber > 10) throw RangeError();
   if (!rowSource_) throw RangeError();  // no header has been read
-  const TmByteArray& data = *fileData_;
+  const ByteImage& data = *fileData_;
   const std::uint32_t start =
       static_cast<std::uint32_t>(blocksBase + blockOffsets_[blockNumber - 1]);
   const std::uint8_t startByte = GetByte(data, start);
@@ -226,7 +226,7 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
 // Splits the block body into word records: a three-byte header and the data length that the
 // length rule gives; a truncated last record takes what is left.
 void Analysis::ScanRecords(BlockTrace& trace, std::int32_t blockNumber) {
-  const TmByteArray& data = *fileData_;
+  const ByteImage& data = *fileData_;
   std::int32_t recordNumber = 0;
   for (std::uint32_t pos = trace.BodyStart(); pos < trace.BodyEnd();) {
     ++recordNumber;

@@ -11,7 +11,7 @@
 
 #include "AnalysisOutputs.h"
 #include "BlockTrace.h"
-#include "ByteArray.h"
+#include "ByteImage.h"
 #include "RowSource.h"
 
 namespace vorlex {
@@ -30,7 +30,7 @@ class Analysis {
   void Open(const std::filesystem::path& fileName);
 
   // The same flow over an image that is already in memory.
-  void OpenImage(TmByteArray image);
+  void OpenImage(ByteImage image);
 
   // Reports the header, then scans blocks 1 to 10.
   void ParseHeader();
@@ -44,8 +44,8 @@ class Analysis {
                   std::uint32_t recordEnd, std::uint8_t xNibble, std::int32_t recordNumber,
                   std::int32_t blockNumber);
 
-  const TmByteArray& FileData() const { return *fileData_; }
-  const std::shared_ptr<const TmByteArray>& FileDataPtr() const { return fileData_; }
+  const ByteImage& FileData() const { return *fileData_; }
+  const std::shared_ptr<const ByteImage>& FileDataPtr() const { return fileData_; }
   std::int32_t SymbolCount() const { return symbolCount_; }
   const std::array<std::uint16_t, 10>& BlockOffsets() const { return blockOffsets_; }
   const std::array<std::uint8_t, 12>& SymbolBases() const { return symbolBases_; }
@@ -62,7 +62,7 @@ class Analysis {
   std::int32_t NextRowNumber();
 
   AnalysisOutputs& out_;
-  std::shared_ptr<const TmByteArray> fileData_;
+  std::shared_ptr<const ByteImage> fileData_;
   std::int32_t symbolCount_ = 0;
   std::array<std::uint16_t, 10> blockOffsets_{};
   std::array<std::uint8_t, 12> symbolBases_{};

@@ -28,8 +28,8 @@ class AnalysisOutputs {
   virtual void SetSymbols(std::u16string text) = 0;
   // The symbol text as the symbols field holds it now; word decoding reads it back.
   virtual std::u16string Symbols() const = 0;
-  virtual void SetUnknownBytes(std::u16string text) = 0;
-  virtual void SetUnknownBytes2(std::u16string text) = 0;
+  virtual void SetUnknown1Bytes(std::u16string text) = 0;
+  virtual void SetUnknown2Bytes(std::u16string text) = 0;
 
   // Appends a row at the end of the word list. Its cells come from source.
   virtual void AddRow(const std::shared_ptr<const RowSource>& source, const WordRow& row) = 0;

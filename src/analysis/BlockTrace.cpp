@@ -7,7 +7,7 @@
 
 namespace vorlex {
 
-BlockTrace::BlockTrace(std::shared_ptr<const TmByteArray> image, std::u16string offsetLine,
+BlockTrace::BlockTrace(std::shared_ptr<const ByteImage> image, std::u16string offsetLine,
                        std::u16string wordLabel, std::u16string leftLabel, std::uint32_t bodyStart,
                        std::uint32_t bodyEnd)
     : image_(std::move(image)),

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteArray.h"
+#include "ByteImage.h"
 #include "LogLines.h"
 
 namespace vorlex {
@@ -17,7 +17,7 @@ class BlockTrace final : public LogLines {
  public:
   // bodyStart/bodyEnd: file offsets of the block body in image. The labels are the finished
   // (translated) texts that open the word and the left lines.
-  BlockTrace(std::shared_ptr<const TmByteArray> image, std::u16string offsetLine,
+  BlockTrace(std::shared_ptr<const ByteImage> image, std::u16string offsetLine,
              std::u16string wordLabel, std::u16string leftLabel, std::uint32_t bodyStart,
              std::uint32_t bodyEnd);
 
@@ -42,7 +42,7 @@ class BlockTrace final : public LogLines {
   void Parts(std::size_t line, const std::u16string*& label, std::uint32_t& first,
              std::uint32_t& last) const;
 
-  std::shared_ptr<const TmByteArray> image_;
+  std::shared_ptr<const ByteImage> image_;
   std::u16string offsetLine_;
   std::u16string wordLabel_;
   std::u16string leftLabel_;

@@ -19,7 +19,7 @@
 #endif
 
 #ifndef S_ISREG
-#define S_ISREG(mode) (((mode) & S_IFMT) == S_IFREG)
+#define S_ISREG(mode) (((mode)&S_IFMT) == S_IFREG)
 #endif
 
 namespace vorlex {
@@ -135,12 +135,12 @@ class OpenFile final : public ByteSource {
 
 }  // namespace
 
-TmByteArray ReadAllBytes(ByteSource& source) {
+ByteImage ReadAllBytes(ByteSource& source) {
   const std::uint64_t size = source.Size();
   // The image's length and every position in it are 32-bit signed numbers.
   if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
     throw RangeError();
-  TmByteArray result(static_cast<std::size_t>(size), 0);
+  ByteImage result(static_cast<std::size_t>(size), 0);
   std::vector<std::uint8_t> buffer(kTransferBufferSize, 0);
   std::size_t total = 0;
   for (;;) {
@@ -156,9 +156,9 @@ TmByteArray ReadAllBytes(ByteSource& source) {
   return result;
 }
 
-TmByteArray ReadFileBytes(const std::filesystem::path& fileName) {
+ByteImage ReadFileBytes(const std::filesystem::path& fileName) {
   OpenFile file(fileName);
-  TmByteArray result = ReadAllBytes(file);
+  ByteImage result = ReadAllBytes(file);
   file.Finish();
   return result;
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "ByteArray.h"
+#include "ByteImage.h"
 
 namespace vorlex {
 
@@ -27,10 +27,10 @@ inline constexpr std::size_t kTransferBufferSize = 64768;
 // Takes the size, makes an image of that many zero bytes and fills it through the transfer
 // buffer. A byte beyond the size taken first (the file grew) is a RangeError; a file that
 // shrank leaves the tail zero. An image longer than a signed 32-bit length is a RangeError.
-TmByteArray ReadAllBytes(ByteSource& source);
+ByteImage ReadAllBytes(ByteSource& source);
 
 // Opens the existing file by its full name, read-only and shared, and reads it whole.
 // Anything that is not a regular file is refused with "File access denied". Throws FileError.
-TmByteArray ReadFileBytes(const std::filesystem::path& fileName);
+ByteImage ReadFileBytes(const std::filesystem::path& fileName);
 
 }  // namespace vorlex

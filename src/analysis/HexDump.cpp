@@ -8,7 +8,7 @@ std::size_t HexDumpLineCount(std::size_t imageSize) {
   return imageSize == 0 ? 1 : (imageSize + kHexDumpBytesPerLine - 1) / kHexDumpBytesPerLine;
 }
 
-std::string HexDumpLine(const TmByteArray& image, std::size_t line) {
+std::string HexDumpLine(const ByteImage& image, std::size_t line) {
   const std::size_t first = line * kHexDumpBytesPerLine;
   const std::size_t last = std::min(image.size(), first + kHexDumpBytesPerLine);
   std::string text(9 + 3 * (last > first ? last - first : 0), ' ');
@@ -24,7 +24,7 @@ std::string HexDumpLine(const TmByteArray& image, std::size_t line) {
   return text;
 }
 
-std::vector<std::string> HexDump(const TmByteArray& image) {
+std::vector<std::string> HexDump(const ByteImage& image) {
   std::vector<std::string> lines;
   const std::size_t count = HexDumpLineCount(image.size());
   lines.reserve(count);

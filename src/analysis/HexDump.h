@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteArray.h"
+#include "ByteImage.h"
 
 namespace vorlex {
 
@@ -16,9 +16,9 @@ inline constexpr std::size_t kHexDumpBytesPerLine = 15;
 std::size_t HexDumpLineCount(std::size_t imageSize);
 
 // Line `line` of the dump (0-based).
-std::string HexDumpLine(const TmByteArray& image, std::size_t line);
+std::string HexDumpLine(const ByteImage& image, std::size_t line);
 
 // All lines of the dump.
-std::vector<std::string> HexDump(const TmByteArray& image);
+std::vector<std::string> HexDump(const ByteImage& image);
 
 }  // namespace vorlex

@@ -20,8 +20,8 @@ class RecordedOutputs final : public AnalysisOutputs {
   void SetInfo(std::u16string text) override { info = std::move(text); }
   void SetSymbols(std::u16string text) override { symbols = std::move(text); }
   std::u16string Symbols() const override { return symbols; }
-  void SetUnknownBytes(std::u16string text) override { unknown1 = std::move(text); }
-  void SetUnknownBytes2(std::u16string text) override { unknown2 = std::move(text); }
+  void SetUnknown1Bytes(std::u16string text) override { unknown1 = std::move(text); }
+  void SetUnknown2Bytes(std::u16string text) override { unknown2 = std::move(text); }
   void AddRow(const std::shared_ptr<const RowSource>& source, const WordRow& row) override {
     rows.Add(source, row);
   }

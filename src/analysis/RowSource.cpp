@@ -8,7 +8,7 @@ namespace {
 constexpr std::uint32_t kRecordHeaderSize = 3;
 }  // namespace
 
-RowSource::RowSource(std::shared_ptr<const TmByteArray> image, std::u16string symbols,
+RowSource::RowSource(std::shared_ptr<const ByteImage> image, std::u16string symbols,
                      std::array<std::uint8_t, 12> bases, std::u16string blockCaption)
     : image_(std::move(image)),
       symbols_(std::move(symbols)),

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "AnalysisError.h"
-#include "ByteArray.h"
+#include "ByteImage.h"
 #include "WordRow.h"
 
 namespace vorlex {
 
 class RowSource {
  public:
-  RowSource(std::shared_ptr<const TmByteArray> image, std::u16string symbols,
+  RowSource(std::shared_ptr<const ByteImage> image, std::u16string symbols,
             std::array<std::uint8_t, 12> bases, std::u16string blockCaption);
 
   // The caption (column 0) or cell `column` (1 to 7) of row.
@@ -36,7 +36,7 @@ class RowSource {
   std::u16string DecodedCell(const WordRow& row) const;
   std::span<const std::uint8_t> Bytes(std::uint32_t first, std::uint32_t last) const;
 
-  std::shared_ptr<const TmByteArray> image_;
+  std::shared_ptr<const ByteImage> image_;
   std::u16string symbols_;
   std::array<std::uint8_t, 12> bases_;
   std::u16string blockCaption_;  // translated "------- Block "

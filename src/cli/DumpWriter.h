@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteArray.h"
+#include "ByteImage.h"
 #include "RecordedOutputs.h"
 #include "Utf8Output.h"
 
@@ -15,7 +15,7 @@ namespace vorlex::cli {
 struct DumpContent {
   const RecordedOutputs& outputs;
   const std::vector<std::uint32_t>& order;  // row ids in display order
-  const TmByteArray& image;                 // the byte image for the hex dump
+  const ByteImage& image;                   // the byte image for the hex dump
   std::optional<std::u16string> error;      // the message as the message box shows it
 };
 

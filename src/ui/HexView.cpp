@@ -50,7 +50,7 @@ std::vector<std::size_t> HexView::WrapStarts(std::string_view text, std::size_t 
   return starts;
 }
 
-void HexView::SetImage(std::shared_ptr<const TmByteArray> image) {
+void HexView::SetImage(std::shared_ptr<const ByteImage> image) {
   image_ = std::move(image);
   const std::size_t size = image_->size();
   fullLines_ = size / kHexDumpBytesPerLine;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ByteArray.h"
+#include "ByteImage.h"
 #include "TextPane.h"
 #include "TextPosition.h"
 
@@ -22,7 +22,7 @@ class HexView : public TextPane {
   explicit HexView(QWidget* parent = nullptr);
 
   // The text becomes the dump of image, as the image is now (it is never changed afterwards).
-  void SetImage(std::shared_ptr<const TmByteArray> image);
+  void SetImage(std::shared_ptr<const ByteImage> image);
   // Empties the text.
   void Clear();
   bool IsEmpty() const { return !image_; }
@@ -73,7 +73,7 @@ class HexView : public TextPane {
   void EnsureCaretVisible();
   bool HandleNavigation(QKeyEvent* e);
 
-  std::shared_ptr<const TmByteArray> image_;
+  std::shared_ptr<const ByteImage> image_;
   std::size_t fullLines_ = 0;  // lines of 15 bytes
   bool partialLine_ = false;   // a shorter last line (or the one line of an empty image)
   std::vector<std::size_t> fullStarts_;

@@ -3,14 +3,13 @@
 namespace vorlex::ui {
 
 MainOutputs::MainOutputs(WordListModel& words, LogView& log, QLabel& info, QLineEdit& symbols,
-                         QLineEdit& unknownBytes, QLineEdit& unknownBytes2,
-                         std::function<void()> clearHex)
+                         QLineEdit& unknown1, QLineEdit& unknown2, std::function<void()> clearHex)
     : words_(words),
       log_(log),
       info_(info),
       symbols_(symbols),
-      unknownBytes_(unknownBytes),
-      unknownBytes2_(unknownBytes2),
+      unknown1_(unknown1),
+      unknown2_(unknown2),
       clearHex_(std::move(clearHex)) {}
 
 void MainOutputs::AppendLogLine(std::u16string line) {
@@ -28,14 +27,14 @@ void MainOutputs::SetSymbols(std::u16string text) {
   symbols_.setCursorPosition(0);
 }
 
-void MainOutputs::SetUnknownBytes(std::u16string text) {
-  unknownBytes_.setText(QString::fromStdU16String(text));
-  unknownBytes_.setCursorPosition(0);
+void MainOutputs::SetUnknown1Bytes(std::u16string text) {
+  unknown1_.setText(QString::fromStdU16String(text));
+  unknown1_.setCursorPosition(0);
 }
 
-void MainOutputs::SetUnknownBytes2(std::u16string text) {
-  unknownBytes2_.setText(QString::fromStdU16String(text));
-  unknownBytes2_.setCursorPosition(0);
+void MainOutputs::SetUnknown2Bytes(std::u16string text) {
+  unknown2_.setText(QString::fromStdU16String(text));
+  unknown2_.setCursorPosition(0);
 }
 
 }  // namespace vorlex::ui

@@ -15,7 +15,7 @@ namespace vorlex::ui {
 class MainOutputs final : public AnalysisOutputs {
  public:
   MainOutputs(WordListModel& words, LogView& log, QLabel& info, QLineEdit& symbols,
-              QLineEdit& unknownBytes, QLineEdit& unknownBytes2, std::function<void()> clearHex);
+              QLineEdit& unknown1, QLineEdit& unknown2, std::function<void()> clearHex);
 
   void ClearRows() override { words_.Clear(); }
   void ClearHex() override { clearHex_(); }
@@ -25,8 +25,8 @@ class MainOutputs final : public AnalysisOutputs {
   void SetInfo(std::u16string text) override;
   void SetSymbols(std::u16string text) override;
   std::u16string Symbols() const override { return symbols_.text().toStdU16String(); }
-  void SetUnknownBytes(std::u16string text) override;
-  void SetUnknownBytes2(std::u16string text) override;
+  void SetUnknown1Bytes(std::u16string text) override;
+  void SetUnknown2Bytes(std::u16string text) override;
   void AddRow(const std::shared_ptr<const RowSource>& source, const WordRow& row) override {
     words_.Add(source, row);
   }
@@ -36,8 +36,8 @@ class MainOutputs final : public AnalysisOutputs {
   LogView& log_;
   QLabel& info_;
   QLineEdit& symbols_;
-  QLineEdit& unknownBytes_;
-  QLineEdit& unknownBytes2_;
+  QLineEdit& unknown1_;
+  QLineEdit& unknown2_;
   std::function<void()> clearHex_;
 };
 

@@ -6,9 +6,9 @@
 
 #include "ApplicationTitle.h"
 #include "FilePath.h"
+#include "HexWindow.h"
+#include "MainWindow.h"
 #include "ProgramIcon.h"
-#include "TfmHex.h"
-#include "TfmMain.h"
 #include "Translate.h"
 
 int main(int argc, char* argv[]) {
@@ -18,9 +18,9 @@ int main(int argc, char* argv[]) {
   vorlex::ui::SetApplicationTitle(QStringLiteral("Vorlex"));
   QApplication::setWindowIcon(vorlex::ui::ProgramIcon());
 
-  vorlex::ui::TfmMain fmMain;
-  vorlex::ui::TfmHex fmHex(fmMain);  // hidden until the HEX action shows it
-  fmMain.SetHexWindow(&fmHex);
-  fmMain.show();
+  vorlex::ui::MainWindow mainWindow;
+  vorlex::ui::HexWindow hexWindow(mainWindow);  // hidden until the HEX action shows it
+  mainWindow.SetHexWindow(&hexWindow);
+  mainWindow.show();
   return QApplication::exec();
 }

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "TfmMain.h"
+#include "MainWindow.h"
 #include "Translate.h"
 
 namespace vorlex::ui {
@@ -71,15 +71,15 @@ void MainWindowTranslationTest::translatesItsTextsAtCreation() {
   };
   hooks.showError = [](QWidget*, const QString&, const QString&) {};
   hooks.showAbout = [](QWidget*) {};
-  TfmMain main(hooks);
-  main.acOpenExecute();
+  MainWindow main(hooks);
+  main.OpenFile();
 
-  QStringList seen{main.TntLabel1->text(),
-                   main.TntLabel2->text(),
-                   main.TntLabel3->text(),
-                   main.acOpen->toolTip(),
-                   main.acAbout->toolTip(),
-                   main.acHex->text(),
+  QStringList seen{main.symbolsLabel->text(),
+                   main.unknown1Label->text(),
+                   main.unknown2Label->text(),
+                   main.openAction->toolTip(),
+                   main.aboutAction->toolTip(),
+                   main.hexAction->text(),
                    filter};
   for (int column = 0; column < 8; ++column) {
     seen << main.Words().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();

@@ -28,7 +28,7 @@ const std::u16string kSymbols = u"-abcdefghijklmnopqrstuvwxyz0123456789";
 
 // A dictionary whose block 1 holds a good word and a record with a refused base digit B, so that
 // the log has every kind of line.
-TmByteArray ReportFixture() {
+ByteImage ReportFixture() {
   std::vector<std::uint8_t> body = EncodeWord(u"hello", kSymbols, EvenBases());
   const std::vector<std::uint8_t> refused = {0x00, 0x00, 0x00, 0xB0};
   body.insert(body.end(), refused.begin(), refused.end());
@@ -121,7 +121,7 @@ TEST_P(EngineTexts, InvalidBlockStartMessage) {
   Analysis analysis(out);
   WdbBlock badStart;
   badStart.startByte = 0x55;
-  const TmByteArray image =
+  const ByteImage image =
       WdbBuilder().Symbols(kSymbols).Bases(EvenBases()).Block(1, badStart).Build();
   try {
     analysis.OpenImage(image);

@@ -120,10 +120,10 @@ TEST(BlockScan, EmptyBodiesGiveNoLineNoRowAndNoNumber) {
   // Block 1 holds a lone 0xC0 and no terminator, so that its offset can be moved onto block 2's
   // start (extent 0) or onto that 0xC0 one byte before it (extent 1). Every other block is a
   // start byte followed at once by 0xFF.
-  const TmByteArray image = WithBlock(1, {0xC0, {0xC0}, false}).Build();
+  const ByteImage image = WithBlock(1, {0xC0, {0xC0}, false}).Build();
   const std::uint16_t block2 = GetWord(image, 24 + 2);
   for (const std::uint16_t block1 : {block2, static_cast<std::uint16_t>(block2 - 1)}) {
-    TmByteArray patched = image;
+    ByteImage patched = image;
     patched[24] = static_cast<std::uint8_t>(block1 & 0xFF);
     patched[25] = static_cast<std::uint8_t>(block1 >> 8);
     const auto run = RunImage(patched);
@@ -189,7 +189,7 @@ TEST(BlockScan, DecodeErrorLinesStandAboveTheirBlocksTrace) {
 // Each failure of a block scan: its message, and what the failing block leaves behind.
 struct BlockFailure {
   const char* name;
-  TmByteArray image;
+  ByteImage image;
   const char* message;
   Lines blockLines;  // the log lines after the header report
   std::size_t rows;
@@ -230,7 +230,7 @@ std::vector<BlockFailure> BlockFailures() {
   {
     // Block 9 runs into block 10 and on past the end of the file without meeting 0xFF.
     WdbBuilder b = WithBlock(9, {0xC0, {0x01, 0x02}, false}).Block(10, {0xC0, {}, false}).Tail({});
-    TmByteArray image = b.Build();
+    ByteImage image = b.Build();
     image[24 + 18] = 0xFF;  // block 10's offset far beyond the file
     image[24 + 19] = 0xFF;
     cases.push_back({"BodyBeyondTheImage", image, "Range check error", {}, 0});

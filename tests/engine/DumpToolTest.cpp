@@ -36,7 +36,7 @@ class DumpToolTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path Write(const TmByteArray& image, const std::string& name = "wdb.t9") {
+  fs::path Write(const ByteImage& image, const std::string& name = "wdb.t9") {
     const fs::path path = dir_ / name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()),
@@ -69,7 +69,7 @@ class DumpToolTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TmByteArray WorkedSplit() {
+ByteImage WorkedSplit() {
   return WdbBuilder()
       .Unknown1({0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x01})
       .ActiveCount(3)
@@ -85,7 +85,7 @@ TmByteArray WorkedSplit() {
       .Build();
 }
 
-TmByteArray DecodeWorkedExample() {
+ByteImage DecodeWorkedExample() {
   WdbBlock block2{0xC0, {0xC2, 0, 0, 0xC2, 0, 0, 0xC2, 0, 0, 0xC2, 0, 0}};
   block2.body.insert(block2.body.end(), {0x03, 0x5A, 0x7E, 0x12, 0xB3, 0x23, 0x04});
   return WdbBuilder()
@@ -95,7 +95,7 @@ TmByteArray DecodeWorkedExample() {
       .Build();
 }
 
-TmByteArray FailsInBlockFour() {
+ByteImage FailsInBlockFour() {
   return WdbBuilder()
       .Bases(EvenBases())
       .Symbols(u"xyz")
@@ -105,7 +105,7 @@ TmByteArray FailsInBlockFour() {
 }
 
 TEST_F(DumpToolTest, GoldenJsonOutputs) {
-  const std::pair<const char*, TmByteArray> cases[] = {
+  const std::pair<const char*, ByteImage> cases[] = {
       {"worked-split", WorkedSplit()},
       {"decode-worked-example", DecodeWorkedExample()},
       {"fails-in-block-four", FailsInBlockFour()},

@@ -49,7 +49,7 @@ TEST(ReadAllBytes, TransfersAtMostTheBufferSizeAndEndsWithAnEmptyTransfer) {
   };
   for (const Case& c : cases) {
     FakeSource source(c.size, c.size);
-    const TmByteArray image = ReadAllBytes(source);
+    const ByteImage image = ReadAllBytes(source);
     ASSERT_EQ(image.size(), c.size);
     EXPECT_EQ(source.delivered, c.delivered) << c.size;
     for (std::size_t asked : source.asked) EXPECT_EQ(asked, kTransferBufferSize);
@@ -67,7 +67,7 @@ TEST(ReadAllBytes, AFileThatGrewIsARangeErrorAndOneThatShrankEndsInZeros) {
   EXPECT_THROW(ReadAllBytes(grownAtBufferEdge), RangeError);
 
   FakeSource shrunk(100, 60);
-  const TmByteArray image = ReadAllBytes(shrunk);
+  const ByteImage image = ReadAllBytes(shrunk);
   ASSERT_EQ(image.size(), 100u);
   EXPECT_EQ(image[59], 60);
   EXPECT_EQ(image[60], 0);
@@ -105,7 +105,7 @@ class ReadFileBytesTest : public ::testing::Test {
 
 TEST_F(ReadFileBytesTest, ReadsTheWholeFileByItsFullUnicodeName) {
   const std::filesystem::path path = Write(u8"ключ wdb ✓ 文字.t9", 70000);
-  const TmByteArray image = ReadFileBytes(path);
+  const ByteImage image = ReadFileBytes(path);
   ASSERT_EQ(image.size(), 70000u);
   EXPECT_EQ(image[69999], static_cast<std::uint8_t>(69999 * 7));
 }

@@ -33,13 +33,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TmByteArray SmallDictionary() {
+ByteImage SmallDictionary() {
   return EncodeDictionary({u"hello", u"world", u"вода", u"t9", u"phone", u"keys"});
 }
 
-TmByteArray ReadBack(const fs::path& path) {
+ByteImage ReadBack(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return TmByteArray((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ByteImage((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class FileSafetyTest : public ::testing::Test {
@@ -56,7 +56,7 @@ class FileSafetyTest : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  fs::path Write(const std::string& name, const TmByteArray& bytes) {
+  fs::path Write(const std::string& name, const ByteImage& bytes) {
     const fs::path path = dir_ / name;
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -118,7 +118,7 @@ TEST_F(FileSafetyTest, WhatIsNotARegularFileIsRefusedAtOnceAndLeftClosed) {
   ASSERT_EQ(::mkfifo(busyFifo.c_str(), 0600), 0);
   const int writer = ::open(busyFifo.c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(writer, 0);
-  const TmByteArray dictionary = SmallDictionary();
+  const ByteImage dictionary = SmallDictionary();
   ASSERT_GT(::write(writer, dictionary.data(), dictionary.size()), 0);
 
   std::vector<fs::path> paths = {folder, silentFifo, busyFifo};
@@ -144,7 +144,7 @@ TEST_F(FileSafetyTest, WhatIsNotARegularFileIsRefusedAtOnceAndLeftClosed) {
 #endif  // !_WIN32
 
 TEST_F(FileSafetyTest, AFileWithoutWritePermissionOpensLikeTheSameBytesInMemory) {
-  const TmByteArray dictionary = SmallDictionary();
+  const ByteImage dictionary = SmallDictionary();
   const fs::path path = Write("wdb.t9", dictionary);
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
                   fs::perm_options::replace);
@@ -165,7 +165,7 @@ TEST_F(FileSafetyTest, AFileWithoutWritePermissionOpensLikeTheSameBytesInMemory)
 }
 
 TEST_F(FileSafetyTest, AFileThatAnotherWriterHoldsOpenIsReadAsItStands) {
-  const TmByteArray dictionary = SmallDictionary();
+  const ByteImage dictionary = SmallDictionary();
   const fs::path path = dir_ / "wdb.t9";
   std::ofstream writer(path, std::ios::binary);
   writer.write(reinterpret_cast<const char*>(dictionary.data()),
@@ -230,10 +230,10 @@ class FileWatch {
 #endif  // __linux__
 
 TEST_F(FileSafetyTest, AnOpenNeverWritesTheFileAndOpensItReadOnly) {
-  TmByteArray broken = SmallDictionary();
+  ByteImage broken = SmallDictionary();
   broken.resize(100);  // the symbols are there; a block is cut off
 
-  for (const TmByteArray& bytes : {SmallDictionary(), broken, TmByteArray{}}) {
+  for (const ByteImage& bytes : {SmallDictionary(), broken, ByteImage{}}) {
     const fs::path path = Write("wdb.t9", bytes);
     const fs::file_time_type stamp = fs::last_write_time(path) - std::chrono::hours(24 * 365);
     fs::last_write_time(path, stamp);

@@ -84,7 +84,7 @@ TEST(Header, ANulSymbolDoesNotCutTheSymbolText) {
 
 TEST(Header, FileShorterThanTheCountFailsBeforeAnyLine) {
   const auto run = RunImage(WorkedHeader().Build());
-  TmByteArray image = WorkedHeader().Build();
+  ByteImage image = WorkedHeader().Build();
   image.resize(57);
   RunAgain(*run, image);
   EXPECT_EQ(run->error, "Range check error");
@@ -97,7 +97,7 @@ TEST(Header, FileShorterThanTheCountFailsBeforeAnyLine) {
 }
 
 TEST(Header, FileEndingInsideTheSymbolsKeepsTheCountLines) {
-  TmByteArray image = WorkedHeader().SymbolCount(5).Build();
+  ByteImage image = WorkedHeader().SymbolCount(5).Build();
   image.resize(58 + 2 * 4);
   const auto run = RunImage(image);
   EXPECT_EQ(run->error, "Range check error");
@@ -110,7 +110,7 @@ TEST(Header, FileEndingInsideTheSymbolsKeepsTheCountLines) {
 }
 
 TEST(Header, FileOfExactly58BytesReportsTheHeaderThenFailsInBlockOne) {
-  TmByteArray image = WdbBuilder().Build();
+  ByteImage image = WdbBuilder().Build();
   image.resize(58);
   const auto run = RunImage(image);
   EXPECT_EQ(run->error, "Range check error");

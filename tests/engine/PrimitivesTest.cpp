@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AnalysisError.h"
-#include "ByteArray.h"
+#include "ByteImage.h"
 #include "HexDump.h"
 #include "TextFormat.h"
 
@@ -12,7 +12,7 @@ namespace vorlex {
 namespace {
 
 TEST(FieldReaders, ReadInsideAndFailOutsideTheImage) {
-  const TmByteArray data{0x41, 0x00, 0xFE};
+  const ByteImage data{0x41, 0x00, 0xFE};
   EXPECT_EQ(GetByte(data, 2), 0xFE);  // the last position
   EXPECT_EQ(GetWord(data, 0), 0x0041);
   EXPECT_EQ(GetWideChar(data, 0), u'A');
@@ -27,12 +27,12 @@ TEST(FieldReaders, ReadInsideAndFailOutsideTheImage) {
   EXPECT_THROW(GetWord(data, 0xFFFFFFFFu), RangeError);
   EXPECT_THROW(GetWideChar(data, 0xFFFFFFFFu), RangeError);
   // Every read of an empty image fails.
-  EXPECT_THROW(GetByte(TmByteArray{}, 0), RangeError);
+  EXPECT_THROW(GetByte(ByteImage{}, 0), RangeError);
 }
 
 TEST(FieldReaders, RangeErrorCarriesThePlatformMessage) {
   try {
-    GetByte(TmByteArray{}, 0);
+    GetByte(ByteImage{}, 0);
     FAIL() << "no range error";
   } catch (const AnalysisError& e) {
     EXPECT_STREQ(e.what(), "Range check error");
@@ -63,7 +63,7 @@ TEST(MessageBoxText, AppendsAFullStopAfterCharactersAbovePeriod) {
 
 TEST(HexDump, FifteenBytesALineWithOffsetLabels) {
   auto image = [](std::size_t n) {
-    TmByteArray data(n);
+    ByteImage data(n);
     for (std::size_t i = 0; i < n; ++i) data[i] = static_cast<std::uint8_t>(i);
     return data;
   };

@@ -23,7 +23,7 @@ std::vector<std::vector<std::string>> AnalysisRun::Rows() const {
   return rows;
 }
 
-void RunAgain(AnalysisRun& run, TmByteArray image) {
+void RunAgain(AnalysisRun& run, ByteImage image) {
   run.error.clear();
   try {
     run.analysis.OpenImage(std::move(image));
@@ -32,7 +32,7 @@ void RunAgain(AnalysisRun& run, TmByteArray image) {
   }
 }
 
-std::unique_ptr<AnalysisRun> RunImage(TmByteArray image) {
+std::unique_ptr<AnalysisRun> RunImage(ByteImage image) {
   auto run = std::make_unique<AnalysisRun>();
   RunAgain(*run, std::move(image));
   return run;

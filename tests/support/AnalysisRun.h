@@ -22,9 +22,9 @@ struct AnalysisRun {
 };
 
 // Opens the image as the Open flow would after a successful read.
-std::unique_ptr<AnalysisRun> RunImage(TmByteArray image);
+std::unique_ptr<AnalysisRun> RunImage(ByteImage image);
 
 // Runs the analysis again over `run` (the state of the previous Open stays as the flow leaves it).
-void RunAgain(AnalysisRun& run, TmByteArray image);
+void RunAgain(AnalysisRun& run, ByteImage image);
 
 }  // namespace vorlex::testing

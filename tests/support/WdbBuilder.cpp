@@ -8,7 +8,7 @@ namespace {
 // Offsets stop at 14 so that no two offset digits make an 0xFF byte, which would end the block.
 constexpr unsigned kMaxOffset = 14;
 
-void PutWord(TmByteArray& out, std::size_t offset, std::uint16_t value) {
+void PutWord(ByteImage& out, std::size_t offset, std::uint16_t value) {
   out[offset] = static_cast<std::uint8_t>(value & 0xFF);
   out[offset + 1] = static_cast<std::uint8_t>(value >> 8);
 }
@@ -67,8 +67,8 @@ std::uint32_t WdbBuilder::BlocksBase() const {
   return bases_[0] != 0 ? 44u : 58u + 2u * static_cast<std::uint32_t>(symbols_.size());
 }
 
-TmByteArray WdbBuilder::Build() const {
-  TmByteArray out(58 + 2 * symbols_.size(), 0);
+ByteImage WdbBuilder::Build() const {
+  ByteImage out(58 + 2 * symbols_.size(), 0);
   out[0] = magic_[0];
   out[1] = magic_[1];
   std::copy(unknown1_.begin(), unknown1_.end(), out.begin() + 2);

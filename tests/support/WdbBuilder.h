@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteArray.h"
+#include "ByteImage.h"
 
 namespace vorlex::testing {
 
@@ -42,7 +42,7 @@ class WdbBuilder {
 
   // The file offset at which the blocks begin.
   std::uint32_t BlocksBase() const;
-  TmByteArray Build() const;
+  ByteImage Build() const;
 
  private:
   std::array<std::uint8_t, 2> magic_{};

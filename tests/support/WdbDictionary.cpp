@@ -23,7 +23,7 @@ std::u16string SymbolsOf(const std::vector<std::u16string>& words) {
 
 }  // namespace
 
-TmByteArray EncodeDictionary(const std::vector<std::u16string>& words) {
+ByteImage EncodeDictionary(const std::vector<std::u16string>& words) {
   const std::u16string symbols = SymbolsOf(words);
   const std::array<std::uint8_t, 12> bases = EvenBases();
   std::array<WdbBlock, 10> blocks;
@@ -64,12 +64,12 @@ std::vector<std::u16string> SyntheticWords(std::size_t count, std::uint32_t seed
   return words;
 }
 
-TmByteArray SyntheticDictionary(std::size_t bytes) {
+ByteImage SyntheticDictionary(std::size_t bytes) {
   // A word of 2 to 12 letters takes 3 + 7 bytes on average.
   return EncodeDictionary(SyntheticWords(bytes / 10));
 }
 
-TmByteArray LargeBlockDictionary(std::size_t blockBytes) {
+ByteImage LargeBlockDictionary(std::size_t blockBytes) {
   const std::vector<std::u16string> words = SyntheticWords(blockBytes / 10, 7);
   const std::u16string symbols = SymbolsOf(words);
   const std::array<std::uint8_t, 12> bases = EvenBases();

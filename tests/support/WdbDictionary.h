@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteArray.h"
+#include "ByteImage.h"
 
 namespace vorlex::testing {
 
@@ -15,16 +15,16 @@ namespace vorlex::testing {
 // the ten blocks, block 10 taking whatever does not fit into the 16-bit offsets of the others.
 // Throws std::invalid_argument for an empty word, a word longer than 128 characters or too many
 // distinct characters.
-TmByteArray EncodeDictionary(const std::vector<std::u16string>& words);
+ByteImage EncodeDictionary(const std::vector<std::u16string>& words);
 
 // `count` made-up lower-case words of 2 to 12 letters, the same for the same seed.
 std::vector<std::u16string> SyntheticWords(std::size_t count, std::uint32_t seed = 1);
 
 // A dictionary of synthetic words whose file is about `bytes` long.
-TmByteArray SyntheticDictionary(std::size_t bytes);
+ByteImage SyntheticDictionary(std::size_t bytes);
 
 // A dictionary whose blocks 1 to 9 are empty and whose block 10 holds about `blockBytes` bytes
 // of word records.
-TmByteArray LargeBlockDictionary(std::size_t blockBytes);
+ByteImage LargeBlockDictionary(std::size_t blockBytes);
 
 }  // namespace vorlex::testing

@@ -27,7 +27,7 @@ std::vector<std::u16string> ReadWords(const std::string& file) {
   return words;
 }
 
-void Write(const vorlex::TmByteArray& image, const std::string& file) {
+void Write(const vorlex::ByteImage& image, const std::string& file) {
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(image.data()),
             static_cast<std::streamsize>(image.size()));

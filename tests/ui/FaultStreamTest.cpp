@@ -28,7 +28,7 @@
 #include <sys/stat.h>
 #endif
 
-using vorlex::TmByteArray;
+using vorlex::ByteImage;
 using vorlex::ui::testing::SmallDictionary;
 using vorlex::ui::testing::UiFixture;
 
@@ -81,7 +81,7 @@ class Stream {
   void Open(const QString& label, const QString& fileName) {
     const std::size_t messagesBefore = ui_.messages.size();
     ui_.ChooseNext(fileName);
-    ui_.Main().acOpenExecute();
+    ui_.Main().OpenFile();
     const std::optional<QString> failure = reference_.Open(fileName);
     ++opened_;
 
@@ -108,7 +108,7 @@ class Stream {
     const QStringList numbers = ui_.Column(0);
     const std::size_t messages = ui_.messages.size();
     ui_.ChooseNext(QString());
-    ui_.Main().acOpenExecute();
+    ui_.Main().OpenFile();
     QCOMPARE(ui_.LogLines(), log);
     QCOMPARE(ui_.Column(0), numbers);
     QCOMPARE(ui_.messages.size(), messages);
@@ -122,18 +122,18 @@ class Stream {
   }
 
   void CompareHeader(const QString& label) {
-    const vorlex::ui::TfmMain& main = ui_.Main();
+    const vorlex::ui::MainWindow& main = ui_.Main();
     const vorlex::RecordedOutputs& out = reference_.out;
-    QVERIFY2(main.lbInfo->text() == QString::fromStdU16String(out.info), qPrintable(label));
-    QVERIFY2(main.edSymbols->text() == QString::fromStdU16String(out.symbols), qPrintable(label));
-    QVERIFY2(main.edUnknownBytes->text() == QString::fromStdU16String(out.unknown1),
+    QVERIFY2(main.infoLabel->text() == QString::fromStdU16String(out.info), qPrintable(label));
+    QVERIFY2(main.symbolsEdit->text() == QString::fromStdU16String(out.symbols), qPrintable(label));
+    QVERIFY2(main.unknown1Edit->text() == QString::fromStdU16String(out.unknown1),
              qPrintable(label));
-    QVERIFY2(main.edUnknownBytes2->text() == QString::fromStdU16String(out.unknown2),
+    QVERIFY2(main.unknown2Edit->text() == QString::fromStdU16String(out.unknown2),
              qPrintable(label));
   }
 
   void CompareLog(const QString& label) {
-    const vorlex::ui::LogDocument& document = ui_.Main().lbLog->Document();
+    const vorlex::ui::LogDocument& document = ui_.Main().logPane->Document();
     const vorlex::LogStore& log = reference_.out.log;
     QVERIFY2(document.LineCount() == log.LineCount(), qPrintable(label));
     for (std::size_t line : EdgesOf(log.LineCount())) {
@@ -162,8 +162,8 @@ class Stream {
   }
 
   void CompareHexView(const QString& label) {
-    const TmByteArray& image = reference_.analysis.FileData();
-    ui_.Main().acHexExecute();
+    const ByteImage& image = reference_.analysis.FileData();
+    ui_.Main().ShowHexWindow();
     const QStringList lines = ui_.HexLines();
     QVERIFY2(static_cast<std::size_t>(lines.size()) == vorlex::HexDumpLineCount(image.size()),
              qPrintable(label));
@@ -177,7 +177,7 @@ class Stream {
     const std::size_t messages = ui_.messages.size();
     const int rows = ui_.Main().Words().rowCount();
     for (int column = 0; column < vorlex::kColumnCount; ++column)
-      ui_.Main().lvWordsColumnClick(column);
+      ui_.Main().OnHeaderClicked(column);
     QVERIFY2(ui_.messages.size() == messages, qPrintable(label));
     QCOMPARE(ui_.Main().Words().rowCount(), rows);
   }
@@ -209,7 +209,7 @@ class FaultStreamTest : public QObject {
     QVERIFY(dir.isValid());
 
     stream.Open(QStringLiteral("valid"), ui.WriteFile(SmallDictionary(), QStringLiteral("v")));
-    stream.Open(QStringLiteral("empty"), ui.WriteFile(TmByteArray(), QStringLiteral("e")));
+    stream.Open(QStringLiteral("empty"), ui.WriteFile(ByteImage(), QStringLiteral("e")));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder/wdb.t9")));
     stream.Open(QStringLiteral("folder"), dir.filePath(QStringLiteral("folder/wdb.t9")));
 #ifndef _WIN32

@@ -7,14 +7,14 @@
 
 #include "UiFixture.h"
 
-using vorlex::TmByteArray;
+using vorlex::ByteImage;
 using vorlex::ui::testing::SmallDictionary;
 using vorlex::ui::testing::UiFixture;
 
 namespace {
 
-TmByteArray Counting(int size) {
-  TmByteArray image(static_cast<std::size_t>(size));
+ByteImage Counting(int size) {
+  ByteImage image(static_cast<std::size_t>(size));
   for (int i = 0; i < size; ++i) image[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   return image;
 }
@@ -29,7 +29,7 @@ class HexViewTest : public QObject {
  private slots:
   void beforeAnyOpenTheDumpIsOneEmptyLine() {
     UiFixture ui;
-    ui.Main().acHexExecute();
+    ui.Main().ShowHexWindow();
     QCOMPARE(ui.HexLines(), QStringList{QStringLiteral("00000000:")});
   }
 
@@ -50,45 +50,45 @@ class HexViewTest : public QObject {
     UiFixture ui;
     ui.Open(Counting(size));  // too short for a header: the image is read, its analysis fails
     QCOMPARE(ui.messages.size(), std::size_t{1});
-    ui.Main().acHexExecute();
+    ui.Main().ShowHexWindow();
     QCOMPARE(ui.HexLines(), lines);
   }
 
   void theDumpIsBuiltOnlyWhenShownWhileEmpty() {
     UiFixture ui;
-    vorlex::ui::TfmMain& main = ui.Main();
-    vorlex::ui::TfmHex& hex = ui.Hex();
+    vorlex::ui::MainWindow& main = ui.Main();
+    vorlex::ui::HexWindow& hex = ui.Hex();
     ui.Open(Counting(16));
-    main.acHexExecute();
+    main.ShowHexWindow();
     QCOMPARE(ui.HexLines().size(), 2);
     // A memo that holds lines is left alone: what a test put into it survives hiding and showing.
     const QStringList mark{QStringLiteral("00000000: 00 01 02")};
-    hex.meHex->SetImage(std::make_shared<const TmByteArray>(Counting(3)));
+    hex.hexMemo->SetImage(std::make_shared<const ByteImage>(Counting(3)));
     hex.close();
     QVERIFY(hex.isHidden());
-    main.acHexExecute();
+    main.ShowHexWindow();
     QCOMPARE(ui.HexLines(), mark);
 
     // A cancelled Open empties nothing.
     ui.ChooseNext(QString());
-    main.acOpenExecute();
+    main.OpenFile();
     QCOMPARE(ui.HexLines(), mark);
 
     // An Open while the window shows empties the memo, and it stays empty while shown.
     ui.Open(Counting(15), QStringLiteral("b"));
     QVERIFY(hex.isVisible());
     QVERIFY(ui.HexLines().isEmpty());
-    main.acHexExecute();
+    main.ShowHexWindow();
     QVERIFY(ui.HexLines().isEmpty());
     hex.hide();
-    main.acHexExecute();
+    main.ShowHexWindow();
     QCOMPARE(ui.HexLines(), QStringList{kFullLine});
   }
 
   void aLargeImageIsDumpedWhole() {
     UiFixture ui;
     ui.Open(SmallDictionary());
-    ui.Main().acHexExecute();
+    ui.Main().ShowHexWindow();
     const std::size_t size = ui.Main().FileData()->size();
     QCOMPARE(std::size_t(ui.HexLines().size()), (size + 14) / 15);
     QCOMPARE(ui.HexLines().at(1).left(10), QStringLiteral("0000000F: "));
@@ -96,11 +96,11 @@ class HexViewTest : public QObject {
 
   void closingTheWindowOnlyHidesIt() {
     UiFixture ui;
-    vorlex::ui::TfmHex& hex = ui.Hex();
+    vorlex::ui::HexWindow& hex = ui.Hex();
     QCOMPARE(hex.windowTitle(), QStringLiteral("HEX"));
     QCOMPARE(hex.size(), QSize(525, 358));
     QVERIFY(!hex.testAttribute(Qt::WA_QuitOnClose));
-    ui.Main().acHexExecute();
+    ui.Main().ShowHexWindow();
     QVERIFY(hex.close());
     QVERIFY(hex.isHidden());
     QCOMPARE(ui.HexLines(), QStringList{QStringLiteral("00000000:")});
@@ -132,11 +132,11 @@ class HexViewTest : public QObject {
 
   void aNarrowMemoWrapsAndHasNoHorizontalScrollBar() {
     UiFixture ui;
-    vorlex::ui::HexView& memo = *ui.Hex().meHex;
+    vorlex::ui::HexView& memo = *ui.Hex().hexMemo;
     QCOMPARE(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     ui.Open(Counting(100));
-    ui.Main().acHexExecute();
+    ui.Main().ShowHexWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&ui.Hex()));
     QCOMPARE(memo.LineCount(), std::size_t{7});
     QCOMPARE(memo.RowCount(), std::size_t{7});
@@ -148,8 +148,8 @@ class HexViewTest : public QObject {
   void theDumpCanBeSelectedAndCopiedButNotEdited() {
     UiFixture ui;
     ui.Open(Counting(20));
-    ui.Main().acHexExecute();
-    vorlex::ui::HexView& memo = *ui.Hex().meHex;
+    ui.Main().ShowHexWindow();
+    vorlex::ui::HexView& memo = *ui.Hex().hexMemo;
     memo.setFocus();
     QTest::keyClicks(&memo, QStringLiteral("ab"));
     QCOMPARE(ui.HexLines().first(), kFullLine);
@@ -174,12 +174,12 @@ class HexViewTest : public QObject {
     ui.Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
     ui.Main().move(mainAt);
-    ui.Main().acHexExecute();
+    ui.Main().ShowHexWindow();
     QCOMPARE(ui.Hex().pos(), hexAt);
     // Later showings keep where the user left it.
     ui.Hex().move(QPoint(30, 40));
     ui.Hex().hide();
-    ui.Main().acHexExecute();
+    ui.Main().ShowHexWindow();
     QCOMPARE(ui.Hex().pos(), QPoint(30, 40));
   }
 };

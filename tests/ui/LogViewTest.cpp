@@ -46,14 +46,14 @@ class LogViewTest : public QObject {
     ui.Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
     ui.Open(SmallDictionary());
-    ui.Main().lbLog->setFocus();
+    ui.Main().logPane->setFocus();
   }
 
  private slots:
   void aClickPlacesTheCaretAndTypingEditsOnlyThatLine() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().lbLog;
+    LogView& log = *ui.Main().logPane;
     const QStringList before = ui.LogLines();
     QTest::mouseClick(log.viewport(), Qt::LeftButton, {}, PointOf(log, 2, 5));
     QCOMPARE(log.Caret(), (TextPosition{2, 5}));
@@ -68,7 +68,7 @@ class LogViewTest : public QObject {
   void keysAndTheMouseSelectAndCtrlCCopies() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().lbLog;
+    LogView& log = *ui.Main().logPane;
     const QStringList lines = ui.LogLines();
 
     log.SetCaret({1, 0});
@@ -95,7 +95,7 @@ class LogViewTest : public QObject {
   void enterBackspaceAndDeleteSplitAndJoinLines() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().lbLog;
+    LogView& log = *ui.Main().logPane;
     const QStringList lines = ui.LogLines();
     log.SetCaret({0, 3});
     QTest::keyClick(&log, Qt::Key_Return);
@@ -117,12 +117,12 @@ class LogViewTest : public QObject {
   void typedTextStaysUntilTheNextOpen() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().lbLog;
+    LogView& log = *ui.Main().logPane;
     const QStringList lines = ui.LogLines();
     log.SetCaret(log.Document().End());
     QTest::keyClicks(&log, QStringLiteral("note"));
-    ui.Main().acHexExecute();
-    ui.Main().lvWordsColumnClick(6);
+    ui.Main().ShowHexWindow();
+    ui.Main().OnHeaderClicked(6);
     QCOMPARE(ui.LogLines().last(), lines.last() + QStringLiteral("note"));
     ui.Open(SmallDictionary());
     QCOMPARE(ui.LogLines(), lines);
@@ -132,7 +132,7 @@ class LogViewTest : public QObject {
   void longLinesArePaintedByTheColumnsInView() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().lbLog;
+    LogView& log = *ui.Main().logPane;
     const auto lines = std::make_shared<GeneratedLines>(std::vector<std::size_t>{kHuge, 3, kLong});
     log.AppendBatch(lines);
     QVERIFY(log.horizontalScrollBar()->maximum() > static_cast<int>(kHuge) - 1000);
@@ -163,7 +163,7 @@ class LogViewTest : public QObject {
   void aSelectionTooLargeToHoldIsNotCopied() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().lbLog;
+    LogView& log = *ui.Main().logPane;
     log.AppendBatch(std::make_shared<GeneratedLines>(std::vector<std::size_t>{kHuge}));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QTest::keyClick(&log, Qt::Key_A, Qt::ControlModifier);

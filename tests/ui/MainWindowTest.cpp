@@ -10,7 +10,7 @@
 #include "ApplicationTitle.h"
 #include "UiFixture.h"
 
-using vorlex::ui::TfmMain;
+using vorlex::ui::MainWindow;
 using vorlex::ui::testing::UiFixture;
 
 namespace {
@@ -21,8 +21,8 @@ void ShowAndWait(QWidget& window) {
 }
 
 // Drags the bar by dy pixels and lets go.
-void DragBar(TfmMain& main, int dy) {
-  QWidget* bar = main.TntSplitter1;
+void DragBar(MainWindow& main, int dy) {
+  QWidget* bar = main.splitter;
   const QPoint grab(20, 1);
   QTest::mousePress(bar, Qt::LeftButton, {}, grab);
   QTest::mouseMove(bar, grab + QPoint(0, dy));
@@ -37,41 +37,41 @@ class MainWindowTest : public QObject {
  private slots:
   void atStartEverythingIsEmpty() {
     UiFixture ui;
-    TfmMain& main = ui.Main();
+    MainWindow& main = ui.Main();
     QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v0.14"));
     QCOMPARE(vorlex::ui::ApplicationTitle(), QStringLiteral("Vorlex v0.14"));
     QCOMPARE(main.Words().rowCount(), 0);
-    QCOMPARE(main.lbLog->Document().LineCount(), std::size_t{0});
-    for (QLineEdit* edit : {main.edSymbols, main.edUnknownBytes, main.edUnknownBytes2}) {
+    QCOMPARE(main.logPane->Document().LineCount(), std::size_t{0});
+    for (QLineEdit* edit : {main.symbolsEdit, main.unknown1Edit, main.unknown2Edit}) {
       QVERIFY(edit->text().isEmpty());
       QVERIFY(edit->isReadOnly());
     }
-    QVERIFY(main.lbInfo->text().isEmpty());
-    QCOMPARE(main.TntLabel1->text(), QStringLiteral("Symbols:"));
-    QCOMPARE(main.TntLabel2->text(), QStringLiteral("Unknown 1:"));
-    QCOMPARE(main.TntLabel3->text(), QStringLiteral("Unknown 2:"));
+    QVERIFY(main.infoLabel->text().isEmpty());
+    QCOMPARE(main.symbolsLabel->text(), QStringLiteral("Symbols:"));
+    QCOMPARE(main.unknown1Label->text(), QStringLiteral("Unknown 1:"));
+    QCOMPARE(main.unknown2Label->text(), QStringLiteral("Unknown 2:"));
   }
 
   void theActionsCarryTheirTextsHintsAndShortcuts() {
     UiFixture ui;
-    TfmMain& main = ui.Main();
-    QCOMPARE(main.acOpen->toolTip(), QStringLiteral("Open WDB"));
-    QCOMPARE(main.acOpen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(main.acAbout->toolTip(), QStringLiteral("About Vorlex..."));
-    QCOMPARE(main.acAbout->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(main.acHex->text(), QStringLiteral("HEX"));
-    QVERIFY(main.acHex->shortcut().isEmpty());
-    QCOMPARE(main.TntBitBtn1->toolTip(), QStringLiteral("Open WDB"));
-    QCOMPARE(main.PngBitBtn1->toolTip(), QStringLiteral("About Vorlex..."));
-    QCOMPARE(main.TntBitBtn2->text(), QStringLiteral("HEX"));
-    QVERIFY(main.TntBitBtn2->toolTip().isEmpty());
-    QVERIFY(main.TntBitBtn1->text().isEmpty() && main.PngBitBtn1->text().isEmpty());
+    MainWindow& main = ui.Main();
+    QCOMPARE(main.openAction->toolTip(), QStringLiteral("Open WDB"));
+    QCOMPARE(main.openAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(main.aboutAction->toolTip(), QStringLiteral("About Vorlex..."));
+    QCOMPARE(main.aboutAction->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(main.hexAction->text(), QStringLiteral("HEX"));
+    QVERIFY(main.hexAction->shortcut().isEmpty());
+    QCOMPARE(main.openButton->toolTip(), QStringLiteral("Open WDB"));
+    QCOMPARE(main.aboutButton->toolTip(), QStringLiteral("About Vorlex..."));
+    QCOMPARE(main.hexButton->text(), QStringLiteral("HEX"));
+    QVERIFY(main.hexButton->toolTip().isEmpty());
+    QVERIFY(main.openButton->text().isEmpty() && main.aboutButton->text().isEmpty());
 
-    QTest::mouseClick(main.TntBitBtn1, Qt::LeftButton);
+    QTest::mouseClick(main.openButton, Qt::LeftButton);
     QCOMPARE(ui.dialogsRun, 1);
-    QTest::mouseClick(main.PngBitBtn1, Qt::LeftButton);
+    QTest::mouseClick(main.aboutButton, Qt::LeftButton);
     QCOMPARE(ui.aboutsShown, 1);
-    QTest::mouseClick(main.TntBitBtn2, Qt::LeftButton);
+    QTest::mouseClick(main.hexButton, Qt::LeftButton);
     QVERIFY(ui.Hex().isVisible());
   }
 
@@ -84,7 +84,7 @@ class MainWindowTest : public QObject {
   void thePicturesAreSharpAtEveryScale() {
     QFETCH(qreal, scale);
     UiFixture ui;
-    for (QAction* action : {ui.Main().acOpen, ui.Main().acAbout}) {
+    for (QAction* action : {ui.Main().openAction, ui.Main().aboutAction}) {
       const QPixmap picture = action->icon().pixmap(QSize(32, 32), scale);
       // Drawn for the device pixels, not scaled up from 32 pixels.
       QCOMPARE(picture.size(), QSize(qRound(32 * scale), qRound(32 * scale)));
@@ -97,7 +97,7 @@ class MainWindowTest : public QObject {
 
   void theWindowIsLaidOutAndCentredOnTheDesktop() {
     UiFixture ui;
-    TfmMain& main = ui.Main();
+    MainWindow& main = ui.Main();
     ShowAndWait(main);
     QCOMPARE(main.size(), QSize(824, 544));
     const QRect desktop = main.screen()->geometry();
@@ -105,93 +105,89 @@ class MainWindowTest : public QObject {
     QCOMPARE(main.pos(),
              QPoint(desktop.x() + std::max(0, (desktop.width() - outer.width()) / 2),
                     desktop.y() + std::max(0, (desktop.height() - outer.height()) / 2)));
-    QCOMPARE(main.TntPanel1->geometry(), QRect(0, 0, 824, 57));
-    QCOMPARE(main.lvWords->geometry(), QRect(0, 57, 824, 344));
-    QCOMPARE(main.TntSplitter1->geometry(), QRect(0, 401, 824, 3));
-    QCOMPARE(main.lbLog->geometry(), QRect(0, 404, 824, 140));
-    QCOMPARE(main.edSymbols->geometry(), QRect(144, 4, 309, 21));
-    QCOMPARE(main.PngBitBtn1->geometry(), QRect(780, 2, 40, 40));
+    QCOMPARE(main.headerPanel->geometry(), QRect(0, 0, 824, 57));
+    QCOMPARE(main.wordList->geometry(), QRect(0, 57, 824, 344));
+    QCOMPARE(main.splitter->geometry(), QRect(0, 401, 824, 3));
+    QCOMPARE(main.logPane->geometry(), QRect(0, 404, 824, 140));
+    QCOMPARE(main.symbolsEdit->geometry(), QRect(144, 4, 309, 21));
+    QCOMPARE(main.aboutButton->geometry(), QRect(780, 2, 40, 40));
   }
 
   void resizingKeepsTheAnchoredDistances_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("moves");
     QTest::addColumn<int>("stretches");
-    QTest::newRow("Open button") << "TntBitBtn1" << 0 << 0;
-    QTest::newRow("HEX button") << "TntBitBtn2" << 0 << 0;
-    QTest::newRow("Symbols label") << "TntLabel1" << 0 << 0;
-    QTest::newRow("symbols field") << "edSymbols" << 0 << 100;
-    QTest::newRow("info line") << "lbInfo" << 0 << 100;
-    QTest::newRow("Unknown 1 label") << "TntLabel2" << 100 << 0;
-    QTest::newRow("Unknown 1 field") << "edUnknownBytes" << 100 << 0;
-    QTest::newRow("Unknown 2 label") << "TntLabel3" << 100 << 0;
-    QTest::newRow("Unknown 2 field") << "edUnknownBytes2" << 100 << 0;
-    QTest::newRow("About button") << "PngBitBtn1" << 100 << 0;
+    QTest::newRow("Open button") << "openButton" << 0 << 0;
+    QTest::newRow("HEX button") << "hexButton" << 0 << 0;
+    QTest::newRow("Symbols label") << "symbolsLabel" << 0 << 0;
+    QTest::newRow("symbols field") << "symbolsEdit" << 0 << 100;
+    QTest::newRow("info line") << "infoLabel" << 0 << 100;
+    QTest::newRow("Unknown 1 label") << "unknown1Label" << 100 << 0;
+    QTest::newRow("Unknown 1 field") << "unknown1Edit" << 100 << 0;
+    QTest::newRow("Unknown 2 label") << "unknown2Label" << 100 << 0;
+    QTest::newRow("Unknown 2 field") << "unknown2Edit" << 100 << 0;
+    QTest::newRow("About button") << "aboutButton" << 100 << 0;
   }
   void resizingKeepsTheAnchoredDistances() {
     QFETCH(QString, control);
     QFETCH(int, moves);
     QFETCH(int, stretches);
     UiFixture ui;
-    TfmMain& main = ui.Main();
+    MainWindow& main = ui.Main();
     ShowAndWait(main);
-    const std::map<QString, QWidget*> controls = {{"TntBitBtn1", main.TntBitBtn1},
-                                                  {"TntBitBtn2", main.TntBitBtn2},
-                                                  {"TntLabel1", main.TntLabel1},
-                                                  {"edSymbols", main.edSymbols},
-                                                  {"lbInfo", main.lbInfo},
-                                                  {"TntLabel2", main.TntLabel2},
-                                                  {"edUnknownBytes", main.edUnknownBytes},
-                                                  {"TntLabel3", main.TntLabel3},
-                                                  {"edUnknownBytes2", main.edUnknownBytes2},
-                                                  {"PngBitBtn1", main.PngBitBtn1}};
+    const std::map<QString, QWidget*> controls = {
+        {"openButton", main.openButton},     {"hexButton", main.hexButton},
+        {"symbolsLabel", main.symbolsLabel}, {"symbolsEdit", main.symbolsEdit},
+        {"infoLabel", main.infoLabel},       {"unknown1Label", main.unknown1Label},
+        {"unknown1Edit", main.unknown1Edit}, {"unknown2Label", main.unknown2Label},
+        {"unknown2Edit", main.unknown2Edit}, {"aboutButton", main.aboutButton}};
     QWidget* widget = controls.at(control);
     const QRect before = widget->geometry();
     main.resize(924, 644);
-    QTRY_COMPARE(main.TntPanel1->width(), 924);
+    QTRY_COMPARE(main.headerPanel->width(), 924);
     QCOMPARE(widget->geometry(), before.adjusted(moves, 0, moves + stretches, 0));
     // The panel keeps its height and the log its own; the list takes the rest.
-    QCOMPARE(main.TntPanel1->height(), 57);
-    QCOMPARE(main.lbLog->geometry(), QRect(0, 504, 924, 140));
-    QCOMPARE(main.lvWords->geometry(), QRect(0, 57, 924, 444));
+    QCOMPARE(main.headerPanel->height(), 57);
+    QCOMPARE(main.logPane->geometry(), QRect(0, 504, 924, 140));
+    QCOMPARE(main.wordList->geometry(), QRect(0, 57, 924, 444));
   }
 
   void theFocusMovesInTheControlsOrder() {
     UiFixture ui;
-    TfmMain& main = ui.Main();
-    const QList<QWidget*> order = {
-        main.TntBitBtn1,      main.TntBitBtn2, main.edSymbols, main.edUnknownBytes,
-        main.edUnknownBytes2, main.PngBitBtn1, main.lvWords,   main.lbLog};
+    MainWindow& main = ui.Main();
+    const QList<QWidget*> order = {main.openButton,   main.hexButton,    main.symbolsEdit,
+                                   main.unknown1Edit, main.unknown2Edit, main.aboutButton,
+                                   main.wordList,     main.logPane};
     QList<QWidget*> chain;
-    QWidget* widget = main.TntBitBtn1;
+    QWidget* widget = main.openButton;
     do {
       if (order.contains(widget)) chain << widget;
       widget = widget->nextInFocusChain();
-    } while (widget != main.TntBitBtn1);
+    } while (widget != main.openButton);
     QCOMPARE(chain, order);
   }
 
   void theShortcutsWorkFromEveryWindowOfTheProgram() {
     UiFixture ui;
-    TfmMain& main = ui.Main();
+    MainWindow& main = ui.Main();
     ShowAndWait(main);
-    main.lbLog->setFocus();
-    QTest::keyClick(main.lbLog, Qt::Key_O, Qt::ControlModifier);
+    main.logPane->setFocus();
+    QTest::keyClick(main.logPane, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(ui.dialogsRun, 1);
-    QTest::keyClick(main.lbLog, Qt::Key_F1);
+    QTest::keyClick(main.logPane, Qt::Key_F1);
     QCOMPARE(ui.aboutsShown, 1);
 
-    main.acHexExecute();
+    main.ShowHexWindow();
     QVERIFY(QTest::qWaitForWindowActive(&ui.Hex()));
-    QTest::keyClick(ui.Hex().meHex, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(ui.Hex().hexMemo, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(ui.dialogsRun, 2);
-    QTest::keyClick(ui.Hex().meHex, Qt::Key_F1);
+    QTest::keyClick(ui.Hex().hexMemo, Qt::Key_F1);
     QCOMPARE(ui.aboutsShown, 2);
   }
 
   void whileAModalWindowIsOpenTheShortcutsDoNothing() {
     UiFixture ui;
-    TfmMain& main = ui.Main();
+    MainWindow& main = ui.Main();
     ShowAndWait(main);
     int aboutsOpened = 0;
     main.Hooks().showAbout = [&](QWidget* parent) {
@@ -204,7 +200,7 @@ class MainWindowTest : public QObject {
       });
       about.exec();
     };
-    main.acAbout->trigger();
+    main.aboutAction->trigger();
     QCOMPARE(aboutsOpened, 1);
     QCOMPARE(ui.dialogsRun, 0);
   }
@@ -222,13 +218,13 @@ class MainWindowTest : public QObject {
     QFETCH(QList<int>, drags);
     QFETCH(int, logHeight);
     UiFixture ui;
-    TfmMain& main = ui.Main();
+    MainWindow& main = ui.Main();
     ShowAndWait(main);
     for (int dy : drags) DragBar(main, dy);
     QCOMPARE(main.LogHeight(), logHeight);
-    QCOMPARE(main.lbLog->geometry(), QRect(0, 544 - logHeight, 824, logHeight));
-    QCOMPARE(main.TntSplitter1->y(), 544 - logHeight - 3);
-    QCOMPARE(main.lvWords->height(), 544 - logHeight - 3 - 57);
+    QCOMPARE(main.logPane->geometry(), QRect(0, 544 - logHeight, 824, logHeight));
+    QCOMPARE(main.splitter->y(), 544 - logHeight - 3);
+    QCOMPARE(main.wordList->height(), 544 - logHeight - 3 - 57);
   }
 };
 

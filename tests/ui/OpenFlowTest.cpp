@@ -12,7 +12,7 @@
 #include "UiHooks.h"
 #include "WdbBuilder.h"
 
-using vorlex::TmByteArray;
+using vorlex::ByteImage;
 using vorlex::testing::EncodeWord;
 using vorlex::testing::EvenBases;
 using vorlex::testing::WdbBlock;
@@ -34,7 +34,7 @@ WdbBlock Words(std::initializer_list<std::u16string_view> words) {
 }
 
 // Blocks 1 and 2 hold words; block 3's start byte is wrong.
-TmByteArray BrokenThirdBlock() {
+ByteImage BrokenThirdBlock() {
   WdbBlock broken = Words({u"bad"});
   broken.startByte = 0x55;
   return WdbBuilder()
@@ -48,8 +48,8 @@ TmByteArray BrokenThirdBlock() {
 }
 
 // The symbol count asks for more symbols than the file holds.
-TmByteArray EndsInsideTheSymbols() {
-  TmByteArray image = WdbBuilder().ActiveCount(7).UnknownCount(3).Bases(EvenBases()).Build();
+ByteImage EndsInsideTheSymbols() {
+  ByteImage image = WdbBuilder().ActiveCount(7).UnknownCount(3).Bases(EvenBases()).Build();
   image.resize(58);
   image[56] = 20;  // twenty symbols, none present
   return image;
@@ -81,15 +81,16 @@ class OpenFlowTest : public QObject {
     ui.Open(SmallDictionary());
     QVERIFY(ui.messages.empty());
     QCOMPARE(ui.lastFilter, QStringLiteral("T9 WDB Files (wdb.t9)"));
-    vorlex::ui::TfmMain& main = ui.Main();
-    QCOMPARE(main.lbInfo->text(), QStringLiteral("Active words count: 12; Unknown words count: 0"));
-    QCOMPARE(main.edUnknownBytes->text(), QStringLiteral("01 02 03 04 05 06 "));
-    QCOMPARE(main.edUnknownBytes2->text().size(), 36);
-    QVERIFY(!main.edSymbols->text().isEmpty());
+    vorlex::ui::MainWindow& main = ui.Main();
+    QCOMPARE(main.infoLabel->text(),
+             QStringLiteral("Active words count: 12; Unknown words count: 0"));
+    QCOMPARE(main.unknown1Edit->text(), QStringLiteral("01 02 03 04 05 06 "));
+    QCOMPARE(main.unknown2Edit->text().size(), 36);
+    QVERIFY(!main.symbolsEdit->text().isEmpty());
     const QStringList log = ui.LogLines();
     QVERIFY(log.size() > 8);
     QVERIFY(log.at(0).startsWith(QStringLiteral("Symbols count: ")));
-    QCOMPARE(log.at(3), QStringLiteral("Symbols: ") + main.edSymbols->text());
+    QCOMPARE(log.at(3), QStringLiteral("Symbols: ") + main.symbolsEdit->text());
     const int rows = main.Words().rowCount();
     QVERIFY(rows > 12);
     QCOMPARE(ui.Column(0).first(), QStringLiteral("00001"));
@@ -97,7 +98,7 @@ class OpenFlowTest : public QObject {
 
     // The same file again gives the same, numbered from 00001 again.
     ui.ChooseNext(ui.WriteFile(SmallDictionary()));
-    main.acOpenExecute();
+    main.OpenFile();
     QCOMPARE(ui.LogLines(), log);
     QCOMPARE(main.Words().rowCount(), rows);
     QCOMPARE(ui.Column(0).first(), QStringLiteral("00001"));
@@ -106,21 +107,21 @@ class OpenFlowTest : public QObject {
   void aCancelledDialogChangesNothing() {
     UiFixture ui;
     ui.Open(SmallDictionary());
-    vorlex::ui::TfmMain& main = ui.Main();
-    main.lbLog->InsertText(QStringLiteral("typed"));
+    vorlex::ui::MainWindow& main = ui.Main();
+    main.logPane->InsertText(QStringLiteral("typed"));
     const QStringList log = ui.LogLines();
     const QStringList numbers = ui.Column(0);
-    const QString info = main.lbInfo->text();
+    const QString info = main.infoLabel->text();
     const std::size_t imageSize = main.FileData()->size();
-    main.acHexExecute();
+    main.ShowHexWindow();
     const QStringList dump = ui.HexLines();
 
     ui.ChooseNext(QString());
-    main.acOpenExecute();
+    main.OpenFile();
     QCOMPARE(ui.dialogsRun, 2);
     QCOMPARE(ui.LogLines(), log);
     QCOMPARE(ui.Column(0), numbers);
-    QCOMPARE(main.lbInfo->text(), info);
+    QCOMPARE(main.infoLabel->text(), info);
     QCOMPARE(main.FileData()->size(), imageSize);
     QCOMPARE(ui.HexLines(), dump);
     QVERIFY(ui.messages.empty());
@@ -128,7 +129,7 @@ class OpenFlowTest : public QObject {
 
   void aFailureShowsItsMessageAndKeepsWhatWasDone_data() {
     QTest::addColumn<bool>("missing");
-    QTest::addColumn<TmByteArray>("image");
+    QTest::addColumn<ByteImage>("image");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("logLines");
     QTest::addColumn<QStringList>("numbers");
@@ -138,18 +139,18 @@ class OpenFlowTest : public QObject {
     QTest::addColumn<QString>("hexFirstLine");
 
     QTest::newRow("file not found")
-        << true << TmByteArray() << "File not found." << 0 << QStringList() << ""
+        << true << ByteImage() << "File not found." << 0 << QStringList() << ""
         << "" << 0 << "00000000:";
     QTest::newRow("shorter than the header")
-        << false << TmByteArray{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << "Range check error." << 0
+        << false << ByteImage{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << "Range check error." << 0
         << QStringList() << ""
         << "" << 10 << "00000000: 01 02 03 04 05 06 07 08 09 0A";
-    const TmByteArray inSymbols = EndsInsideTheSymbols();
+    const ByteImage inSymbols = EndsInsideTheSymbols();
     QTest::newRow("ends inside the symbols")
         << false << inSymbols << "Range check error." << 3 << QStringList()
         << "Active words count: 7; Unknown words count: 3"
         << "" << 58 << "00000000: 00 00 00 00 00 00 00 00 07 00 03 00 00 00 00";
-    const TmByteArray broken = BrokenThirdBlock();
+    const ByteImage broken = BrokenThirdBlock();
     QTest::newRow("invalid block start") << false << broken << "Invalid block start." << 8 + 5 + 3
                                          << QStringList{"00001", "00002", "00003", "00004", "00005"}
                                          << "Active words count: 5; Unknown words count: 0"
@@ -157,7 +158,7 @@ class OpenFlowTest : public QObject {
   }
   void aFailureShowsItsMessageAndKeepsWhatWasDone() {
     QFETCH(bool, missing);
-    QFETCH(TmByteArray, image);
+    QFETCH(ByteImage, image);
     QFETCH(QString, message);
     QFETCH(int, logLines);
     QFETCH(QStringList, numbers);
@@ -168,14 +169,14 @@ class OpenFlowTest : public QObject {
 
     UiFixture ui;
     ui.Open(SmallDictionary());  // nothing of this file may stay as if it were the new one's
-    vorlex::ui::TfmMain& main = ui.Main();
-    main.acHexExecute();
+    vorlex::ui::MainWindow& main = ui.Main();
+    main.ShowHexWindow();
     QVERIFY(!ui.HexLines().isEmpty());
     ui.Hex().hide();
 
     if (missing) {
       ui.ChooseNext(ui.WriteFile(image, QStringLiteral("b")) + QStringLiteral(".gone"));
-      main.acOpenExecute();
+      main.OpenFile();
     } else {
       ui.Open(image, QStringLiteral("b"));
     }
@@ -184,12 +185,12 @@ class OpenFlowTest : public QObject {
     QCOMPARE(ui.messages.front().text, message);
     QCOMPARE(ui.LogLines().size(), logLines);
     QCOMPARE(ui.Column(0), numbers);
-    QCOMPARE(main.lbInfo->text(), info);
-    if (info.isEmpty()) QVERIFY(main.edUnknownBytes->text().isEmpty());
-    QCOMPARE(main.edSymbols->text(), symbols);
+    QCOMPARE(main.infoLabel->text(), info);
+    if (info.isEmpty()) QVERIFY(main.unknown1Edit->text().isEmpty());
+    QCOMPARE(main.symbolsEdit->text(), symbols);
     QCOMPARE(main.FileData()->size(), std::size_t(imageSize));
     QVERIFY(ui.HexLines().isEmpty());  // emptied by the Open, built again only when shown
-    main.acHexExecute();
+    main.ShowHexWindow();
     if (!hexFirstLine.isEmpty()) QCOMPARE(ui.HexLines().first(), hexFirstLine);
     QCOMPARE(ui.HexLines().size(), std::max(1, (imageSize + 14) / 15));
   }
@@ -215,7 +216,7 @@ class OpenFlowTest : public QObject {
     ui.Open(WdbBuilder().Bases(EvenBases()).Symbols(symbols).Block(1, block).Build());
     QVERIFY(ui.messages.empty());
     const QString full = QString::fromStdU16String(symbols);
-    QCOMPARE(ui.Main().edSymbols->text(), full);
+    QCOMPARE(ui.Main().symbolsEdit->text(), full);
     QCOMPARE(ui.LogLines().at(3), QStringLiteral("Symbols: ") + full);
     QCOMPARE(ui.Column(6).at(1), QStringLiteral("ab"));
     // The symbols after the U+0000 decode too.
@@ -237,7 +238,7 @@ class OpenFlowTest : public QObject {
 
   void theRealDialogListsOnlyDictionaryFiles() {
     UiFixture ui;
-    vorlex::ui::TfmMain& main = ui.Main();
+    vorlex::ui::MainWindow& main = ui.Main();
     main.Hooks().chooseFile = vorlex::ui::RunOpenDialog;
     const QString file = ui.WriteFile(SmallDictionary());
     QStringList filters;
@@ -245,7 +246,7 @@ class OpenFlowTest : public QObject {
       filters = dialog->nameFilters();
       dialog->reject();
     });
-    main.acOpenExecute();
+    main.OpenFile();
     QCOMPARE(filters, QStringList{QStringLiteral("T9 WDB Files (wdb.t9)")});
     QCOMPARE(main.Words().rowCount(), 0);
     QVERIFY(ui.LogLines().isEmpty());
@@ -254,7 +255,7 @@ class OpenFlowTest : public QObject {
       dialog->selectFile(file);
       static_cast<QDialog*>(dialog)->accept();  // as the Open button does
     });
-    main.acOpenExecute();
+    main.OpenFile();
     QVERIFY(main.Words().rowCount() > 12);
     QVERIFY(ui.messages.empty());
   }
@@ -272,7 +273,7 @@ class OpenFlowTest : public QObject {
       buttons = box->standardButtons();
       box->button(QMessageBox::Ok)->click();
     });
-    ui.Open(TmByteArray{1, 2, 3});
+    ui.Open(ByteImage{1, 2, 3});
     QCOMPARE(title, QStringLiteral("Vorlex v0.14"));
     QCOMPARE(text, QStringLiteral("Range check error."));
     QCOMPARE(icon, QMessageBox::Critical);

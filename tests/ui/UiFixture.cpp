@@ -21,8 +21,8 @@ UiFixture::UiFixture() {
     messages.push_back({title, text});
   };
   hooks.showAbout = [this](QWidget*) { ++aboutsShown; };
-  main_ = std::make_unique<TfmMain>(std::move(hooks));
-  hex_ = std::make_unique<TfmHex>(*main_);
+  main_ = std::make_unique<MainWindow>(std::move(hooks));
+  hex_ = std::make_unique<HexWindow>(*main_);
   main_->SetHexWindow(hex_.get());
 }
 
@@ -31,7 +31,7 @@ UiFixture::~UiFixture() {
   main_.reset();
 }
 
-QString UiFixture::WriteFile(const TmByteArray& image, const QString& folder) {
+QString UiFixture::WriteFile(const ByteImage& image, const QString& folder) {
   QDir(folder_.path()).mkpath(folder);
   const QString name = folder_.filePath(folder + QStringLiteral("/wdb.t9"));
   QFile file(name);
@@ -40,14 +40,14 @@ QString UiFixture::WriteFile(const TmByteArray& image, const QString& folder) {
   return name;
 }
 
-void UiFixture::Open(const TmByteArray& image, const QString& folder) {
+void UiFixture::Open(const ByteImage& image, const QString& folder) {
   ChooseNext(WriteFile(image, folder));
-  main_->acOpenExecute();
+  main_->OpenFile();
 }
 
 QStringList UiFixture::LogLines() const {
   QStringList lines;
-  const LogDocument& document = main_->lbLog->Document();
+  const LogDocument& document = main_->logPane->Document();
   for (std::size_t line = 0; line < document.LineCount(); ++line)
     lines << QString::fromStdU16String(document.Text(line));
   return lines;
@@ -63,12 +63,12 @@ QStringList UiFixture::Column(int column) const {
 
 QStringList UiFixture::HexLines() const {
   QStringList lines;
-  for (std::size_t line = 0; line < hex_->meHex->LineCount(); ++line)
-    lines << hex_->meHex->LineText(line);
+  for (std::size_t line = 0; line < hex_->hexMemo->LineCount(); ++line)
+    lines << hex_->hexMemo->LineText(line);
   return lines;
 }
 
-TmByteArray SmallDictionary() {
+ByteImage SmallDictionary() {
   return vorlex::testing::EncodeDictionary({u"hello", u"help", u"good", u"home", u"gone", u"hood",
                                             u"word", u"work", u"world", u"phone", u"number",
                                             u"key"});

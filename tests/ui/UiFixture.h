@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "ByteArray.h"
-#include "TfmHex.h"
-#include "TfmMain.h"
+#include "ByteImage.h"
+#include "HexWindow.h"
+#include "MainWindow.h"
 
 namespace vorlex::ui::testing {
 
@@ -24,15 +24,15 @@ class UiFixture {
   UiFixture();
   ~UiFixture();
 
-  TfmMain& Main() { return *main_; }
-  TfmHex& Hex() { return *hex_; }
+  MainWindow& Main() { return *main_; }
+  HexWindow& Hex() { return *hex_; }
 
   // Writes image as <temporary folder>/<folder>/wdb.t9 and returns its name.
-  QString WriteFile(const TmByteArray& image, const QString& folder = QStringLiteral("a"));
+  QString WriteFile(const ByteImage& image, const QString& folder = QStringLiteral("a"));
   // The name the next open dialog returns; an empty name cancels it.
   void ChooseNext(const QString& fileName) { choices_.push_back(fileName); }
   // Writes image, chooses it and runs the Open action.
-  void Open(const TmByteArray& image, const QString& folder = QStringLiteral("a"));
+  void Open(const ByteImage& image, const QString& folder = QStringLiteral("a"));
 
   // The log's lines as text (for small logs).
   QStringList LogLines() const;
@@ -49,11 +49,11 @@ class UiFixture {
  private:
   QTemporaryDir folder_;
   std::deque<QString> choices_;
-  std::unique_ptr<TfmMain> main_;
-  std::unique_ptr<TfmHex> hex_;
+  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<HexWindow> hex_;
 };
 
 // A dictionary of a few words in two blocks.
-TmByteArray SmallDictionary();
+ByteImage SmallDictionary();
 
 }  // namespace vorlex::ui::testing

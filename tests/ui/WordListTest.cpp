@@ -7,7 +7,7 @@
 #include "UiFixture.h"
 #include "WdbBuilder.h"
 
-using vorlex::TmByteArray;
+using vorlex::ByteImage;
 using vorlex::testing::EncodeWord;
 using vorlex::testing::EvenBases;
 using vorlex::testing::WdbBlock;
@@ -29,7 +29,7 @@ void AddWord(WdbBlock& block, std::u16string_view word, std::uint8_t header2,
 //             5 "beta";
 //   block 2:  6 header, 7 "gamma", 8 "ALPHA", 9 "Beta", 10 "alpha", 11 a one-byte record;
 //   block 10: 12 header, 13 "ad".
-TmByteArray SortFixture() {
+ByteImage SortFixture() {
   WdbBlock first;
   AddWord(first, u"delta", 0x30, 0x01);
   AddWord(first, u"Alpha", 0x10);
@@ -58,8 +58,8 @@ QStringList Numbers(std::initializer_list<int> rows) {
   return numbers;
 }
 
-void ClickHeader(vorlex::ui::TfmMain& main, int column) {
-  QHeaderView* header = main.lvWords->horizontalHeader();
+void ClickHeader(vorlex::ui::MainWindow& main, int column) {
+  QHeaderView* header = main.wordList->horizontalHeader();
   // Away from the section edges, where a press starts resizing the column.
   const QPoint at(header->sectionViewportPosition(column) + 12, header->height() / 2);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
@@ -120,15 +120,15 @@ class WordListTest : public QObject {
   void theSelectionStaysOnItsRowAndAnOpenBringsBackTheAnalysisOrder() {
     UiFixture ui;
     ui.Open(SortFixture());
-    vorlex::ui::TfmMain& main = ui.Main();
+    vorlex::ui::MainWindow& main = ui.Main();
     QAbstractItemModelTester tester(&main.Words(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
-    main.lvWords->selectRow(8);  // 00009 "Beta"
-    main.lvWordsColumnClick(6);
-    const QModelIndexList selected = main.lvWords->selectionModel()->selectedRows();
+    main.wordList->selectRow(8);  // 00009 "Beta"
+    main.OnHeaderClicked(6);
+    const QModelIndexList selected = main.wordList->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().data().toString(), QStringLiteral("00009"));
-    QCOMPARE(main.lvWords->currentIndex().row(), selected.first().row());
+    QCOMPARE(main.wordList->currentIndex().row(), selected.first().row());
 
     ui.Open(SortFixture());
     QCOMPARE(ui.Column(0), Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
@@ -137,14 +137,14 @@ class WordListTest : public QObject {
 
   void aClickOnAnEmptyListChangesNothing() {
     UiFixture ui;
-    ui.Main().lvWordsColumnClick(6);
+    ui.Main().OnHeaderClicked(6);
     QCOMPARE(ui.Main().Words().rowCount(), 0);
     QCOMPARE(ui.Main().Words().SortColumn(), 1);
   }
 
   void theListIsARowSelectingReadOnlyTable() {
     UiFixture ui;
-    QTableView& list = *ui.Main().lvWords;
+    QTableView& list = *ui.Main().wordList;
     QCOMPARE(list.selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list.selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(list.editTriggers(),

@@ -1,13 +1,13 @@
 #include "ShowAbout.h"
 
-#include "TfmAbout.h"
+#include "AboutWindow.h"
 
 namespace vorlex::ui {
 
 void ShowAboutWindow(QWidget* mainWindow) {
   // Created afresh for each opening, freed as soon as it closes.
-  TfmAbout fmAbout(mainWindow);
-  fmAbout.exec();
+  AboutWindow aboutWindow(mainWindow);
+  aboutWindow.exec();
 }
 
 }  // namespace vorlex::ui

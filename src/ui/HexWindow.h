@@ -9,28 +9,28 @@
 
 namespace vorlex::ui {
 
-class TfmMain;
+class MainWindow;
 
-class TfmHex : public QWidget {
+class HexWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TfmHex(TfmMain& mainWindow);
-  ~TfmHex() override;
+  explicit HexWindow(MainWindow& mainWindow);
+  ~HexWindow() override;
 
   // Empties the memo; the next showing builds the dump anew.
   void ClearMemo();
 
-  HexView* meHex;
+  HexView* hexMemo;
 
  protected:
   void showEvent(QShowEvent* e) override;
 
  private:
-  void FormShow();
+  void BuildDumpIfEmpty();
   void PlaceOverMainWindow();
 
-  TfmMain& mainWindow_;
+  MainWindow& mainWindow_;
   bool placed_ = false;
 };
 

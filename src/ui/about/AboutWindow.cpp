@@ -1,4 +1,4 @@
-#include "TfmAbout.h"
+#include "AboutWindow.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -70,77 +70,77 @@ QString LabelText(const QString& markup) {
 
 }  // namespace
 
-TfmAbout::TfmAbout(QWidget* mainWindow)
+AboutWindow::AboutWindow(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       mainWindow_(mainWindow),
       openLink_(OpenWithDesktop) {
-  setObjectName(QStringLiteral("fmAbout"));
+  setObjectName(QStringLiteral("aboutWindow"));
   CreateControls();
-  FormCreate();
+  TranslateTexts();
 }
 
-void TfmAbout::SetLinkOpener(LinkOpener opener) {
+void AboutWindow::SetLinkOpener(LinkOpener opener) {
   openLink_ = std::move(opener);
 }
 
-void TfmAbout::CreateControls() {
+void AboutWindow::CreateControls() {
   setFixedSize(kClientWidth, kClientHeight);
 
-  JvHTLabel1 = new QLabel(this);
-  JvHTLabel1->setObjectName(QStringLiteral("JvHTLabel1"));
-  JvHTLabel1->setFont(UiFont(kLabelFontPixels));
-  JvHTLabel1->setTextFormat(Qt::RichText);
-  JvHTLabel1->setWordWrap(true);
-  JvHTLabel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-  connect(JvHTLabel1, &QLabel::linkActivated, this, &TfmAbout::OpenLink);
+  noticeLabel = new QLabel(this);
+  noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
+  noticeLabel->setFont(UiFont(kLabelFontPixels));
+  noticeLabel->setTextFormat(Qt::RichText);
+  noticeLabel->setWordWrap(true);
+  noticeLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  connect(noticeLabel, &QLabel::linkActivated, this, &AboutWindow::OpenLink);
 
-  JvPanel1 = new QFrame(this);
-  JvPanel1->setObjectName(QStringLiteral("JvPanel1"));
-  JvPanel1->setFrameShape(QFrame::NoFrame);
+  creditsFrame = new QFrame(this);
+  creditsFrame->setObjectName(QStringLiteral("creditsFrame"));
+  creditsFrame->setFrameShape(QFrame::NoFrame);
 
-  lbThanks = new QListWidget(JvPanel1);
-  lbThanks->setObjectName(QStringLiteral("lbThanks"));
-  lbThanks->setFont(UiFont(kListFontPixels));
-  lbThanks->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbThanks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  thanksDelegate_ = new RichTextItemDelegate(lbThanks);
-  lbThanks->setItemDelegate(thanksDelegate_);
-  connect(thanksDelegate_, &RichTextItemDelegate::linkActivated, this, &TfmAbout::OpenLink);
+  creditsList = new QListWidget(creditsFrame);
+  creditsList->setObjectName(QStringLiteral("creditsList"));
+  creditsList->setFont(UiFont(kListFontPixels));
+  creditsList->setSelectionMode(QAbstractItemView::SingleSelection);
+  creditsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  creditsDelegate_ = new RichTextItemDelegate(creditsList);
+  creditsList->setItemDelegate(creditsDelegate_);
+  connect(creditsDelegate_, &RichTextItemDelegate::linkActivated, this, &AboutWindow::OpenLink);
 
-  auto* panelLayout = new QVBoxLayout(JvPanel1);
+  auto* panelLayout = new QVBoxLayout(creditsFrame);
   panelLayout->setContentsMargins(kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder);
-  panelLayout->addWidget(lbThanks);
+  panelLayout->addWidget(creditsList);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(JvHTLabel1);
-  layout->addWidget(JvPanel1, 1);
+  layout->addWidget(noticeLabel);
+  layout->addWidget(creditsFrame, 1);
 
   // Keyboard preview: the window sees every key before the control that has the focus.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-void TfmAbout::FormCreate() {
+void AboutWindow::TranslateTexts() {
   setWindowTitle(Tr(kCaption));
-  JvHTLabel1->setText(LabelText(Tr(kAboutText)));
-  for (const char* line : kThanks) lbThanks->addItem(Tr(line));
+  noticeLabel->setText(LabelText(Tr(kAboutText)));
+  for (const char* line : kThanks) creditsList->addItem(Tr(line));
 }
 
-void TfmAbout::showEvent(QShowEvent* event) {
+void AboutWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  if (!event->spontaneous()) PlaceAndFocus();
 }
 
-void TfmAbout::FormShow() {
+void AboutWindow::PlaceAndFocus() {
   CentreOverMainWindow();
-  lbThanks->setFocus();
-  lbThanks->setCurrentRow(0);
+  creditsList->setFocus();
+  creditsList->setCurrentRow(0);
 }
 
-void TfmAbout::CentreOverMainWindow() {
+void AboutWindow::CentreOverMainWindow() {
   if (mainWindow_ == nullptr) return;
   const QRect main = mainWindow_->frameGeometry();
   const QRect own = frameGeometry();
@@ -150,27 +150,27 @@ void TfmAbout::CentreOverMainWindow() {
   move(std::max(left, 0), std::max(top, 0));
 }
 
-bool TfmAbout::eventFilter(QObject* watched, QEvent* event) {
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    FormKeyDown(watched, key->key(), key->modifiers());
+    PreviewKey(key->key());
   }
   return QDialog::eventFilter(watched, event);  // the key goes on to the focused control
 }
 
-void TfmAbout::FormKeyDown(QObject* /*sender*/, int key, Qt::KeyboardModifiers /*shift*/) {
+void AboutWindow::PreviewKey(int key) {
   // A key that the focused control leaves alone travels on to its parents, so the window may
   // see the same press more than once: it closes on the first.
   if (key == Qt::Key_Escape && isVisible()) reject();
 }
 
-void TfmAbout::keyPressEvent(QKeyEvent* event) {
-  // Esc has already closed the window in FormKeyDown.
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+  // Esc has already closed the window in PreviewKey.
   if (event->key() == Qt::Key_Escape) return;
   QDialog::keyPressEvent(event);
 }
 
-void TfmAbout::OpenLink(const QString& target) {
+void AboutWindow::OpenLink(const QString& target) {
   // A link that the desktop cannot open is ignored without a word.
   static_cast<void>(openLink_(QUrl(target)));
 }

@@ -10,8 +10,8 @@
 #include <QtTest>
 #include <functional>
 
+#include "AboutWindow.h"
 #include "ShowAbout.h"
-#include "TfmAbout.h"
 #include "Translate.h"
 
 namespace vorlex::ui {
@@ -19,11 +19,11 @@ namespace vorlex::ui {
 namespace {
 
 QListWidget* Thanks(QWidget& about) {
-  return about.findChild<QListWidget*>(QStringLiteral("lbThanks"));
+  return about.findChild<QListWidget*>(QStringLiteral("creditsList"));
 }
 
 QLabel* AboutText(QWidget& about) {
-  return about.findChild<QLabel*>(QStringLiteral("JvHTLabel1"));
+  return about.findChild<QLabel*>(QStringLiteral("noticeLabel"));
 }
 
 // Runs `whileOpen` as soon as the modal About window is up, then presses Esc on whatever has
@@ -31,9 +31,9 @@ QLabel* AboutText(QWidget& about) {
 // instead of hanging it; the result tells which happened.
 constexpr int kClosedByFallback = 42;
 
-void WhileModal(const std::function<void(TfmAbout&)>& whileOpen) {
+void WhileModal(const std::function<void(AboutWindow&)>& whileOpen) {
   QTimer::singleShot(0, [whileOpen] {
-    auto* about = qobject_cast<TfmAbout*>(QApplication::activeModalWidget());
+    auto* about = qobject_cast<AboutWindow*>(QApplication::activeModalWidget());
     if (about == nullptr) return;
     whileOpen(*about);
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : about;
@@ -50,7 +50,7 @@ void SetFrameGeometry(QWidget& window, const QRect& frame) {
   window.move(frame.topLeft());
 }
 
-void CloseAfterAWhile(TfmAbout& about) {
+void CloseAfterAWhile(AboutWindow& about) {
   QTimer::singleShot(3000, &about, [&about] {
     if (about.isVisible()) about.done(kClosedByFallback);
   });
@@ -60,7 +60,7 @@ void CloseAfterAWhile(TfmAbout& about) {
 struct LinkRecorder {
   QStringList opened;
   bool succeeds = true;
-  TfmAbout::LinkOpener Opener() {
+  AboutWindow::LinkOpener Opener() {
     return [this](const QUrl& url) {
       opened << url.toString();
       return succeeds;
@@ -83,7 +83,7 @@ QList<QPair<int, QString>> ClickAlongRow(QListWidget& list, int row, LinkRecorde
 
 }  // namespace
 
-class TfmAboutTest : public QObject {
+class AboutWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -108,19 +108,19 @@ class TfmAboutTest : public QObject {
   std::unique_ptr<QWidget> main_;
 };
 
-void TfmAboutTest::init() {
+void AboutWindowTest::init() {
   main_ = std::make_unique<QWidget>();
   main_->show();
   QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
   SetFrameGeometry(*main_, QRect(100, 120, 832, 575));
 }
 
-void TfmAboutTest::cleanup() {
+void AboutWindowTest::cleanup() {
   main_.reset();
 }
 
-void TfmAboutTest::laysOutTheWindow() {
-  TfmAbout about(main_.get());
+void AboutWindowTest::laysOutTheWindow() {
+  AboutWindow about(main_.get());
   about.show();
   QCOMPARE(about.size(), QSize(551, 205));
   QCOMPARE(about.minimumSize(), about.maximumSize());  // no resizing
@@ -146,8 +146,8 @@ void TfmAboutTest::laysOutTheWindow() {
   QCOMPARE(list->font().pixelSize(), 11);
 }
 
-void TfmAboutTest::showsTheCredits() {
-  TfmAbout about(main_.get());
+void AboutWindowTest::showsTheCredits() {
+  AboutWindow about(main_.get());
   QListWidget* list = Thanks(about);
   QCOMPARE(list->count(), 7);
   QStringList lines;
@@ -164,11 +164,11 @@ void TfmAboutTest::showsTheCredits() {
   QVERIFY(text.contains(u"<a href=\"mailto:"));
 }
 
-void TfmAboutTest::translatesItsTextsAtCreation() {
+void AboutWindowTest::translatesItsTextsAtCreation() {
   qputenv("LANGUAGE", "ru");
   InitTranslation(VORLEX_LOCALE_DIR);
   {
-    TfmAbout about(main_.get());
+    AboutWindow about(main_.get());
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе Vorlex"));
     QVERIFY(AboutText(about)->text().contains(u"Vorlex показывает"));
     QCOMPARE(Thanks(about)->item(0)->text(),
@@ -177,7 +177,7 @@ void TfmAboutTest::translatesItsTextsAtCreation() {
   // Russian asked for, but no catalogue where the program looks: the texts stay as written.
   const QTemporaryDir noCatalogues;
   InitTranslation(noCatalogues.path().toStdString());
-  TfmAbout about(main_.get());
+  AboutWindow about(main_.get());
   QCOMPARE(about.windowTitle(), QStringLiteral("About Vorlex"));
   QCOMPARE(Thanks(about)->item(0)->text(), QStringLiteral("<align=center><b>Credits</b></align>"));
   qunsetenv("LANGUAGE");
@@ -185,7 +185,7 @@ void TfmAboutTest::translatesItsTextsAtCreation() {
 
 // Outer sizes count: the test platform draws a 2-pixel frame, so the About window is 555 x 209
 // outside.
-void TfmAboutTest::centresOverTheMainWindow_data() {
+void AboutWindowTest::centresOverTheMainWindow_data() {
   QTest::addColumn<QRect>("mainWindow");
   QTest::addColumn<QPoint>("expected");
   QTest::newRow("inside the desktop") << QRect(100, 120, 832, 575) << QPoint(238, 303);
@@ -195,18 +195,18 @@ void TfmAboutTest::centresOverTheMainWindow_data() {
   QTest::newRow("above the desktop") << QRect(40, -400, 832, 575) << QPoint(178, 0);
 }
 
-void TfmAboutTest::centresOverTheMainWindow() {
+void AboutWindowTest::centresOverTheMainWindow() {
   QFETCH(QRect, mainWindow);
   QFETCH(QPoint, expected);
   SetFrameGeometry(*main_, mainWindow);
   QCOMPARE(main_->frameGeometry(), mainWindow);
-  TfmAbout about(main_.get());
+  AboutWindow about(main_.get());
   about.show();
   QCOMPARE(about.frameGeometry().size(), QSize(555, 209));
   QCOMPARE(about.frameGeometry().topLeft(), expected);
 }
 
-void TfmAboutTest::eachOpeningStartsAfresh() {
+void AboutWindowTest::eachOpeningStartsAfresh() {
   struct Seen {
     QPoint position;
     bool listFocused = false;
@@ -214,7 +214,7 @@ void TfmAboutTest::eachOpeningStartsAfresh() {
     bool firstSelected = false;
   };
   QList<Seen> seen;
-  const auto record = [&seen](TfmAbout& about) {
+  const auto record = [&seen](AboutWindow& about) {
     QListWidget* list = Thanks(about);
     seen << Seen{about.pos(), about.focusWidget() == list, list->currentRow(),
                  list->item(0)->isSelected()};
@@ -235,25 +235,25 @@ void TfmAboutTest::eachOpeningStartsAfresh() {
     QCOMPARE(opening.currentRow, 0);
     QVERIFY(opening.firstSelected);
   }
-  QVERIFY(main_->findChildren<TfmAbout*>().isEmpty());  // freed after each closing
+  QVERIFY(main_->findChildren<AboutWindow*>().isEmpty());  // freed after each closing
 }
 
-void TfmAboutTest::escClosesWhateverHasTheFocus_data() {
+void AboutWindowTest::escClosesWhateverHasTheFocus_data() {
   QTest::addColumn<QString>("focus");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-  QTest::newRow("credits list") << "lbThanks" << Qt::KeyboardModifiers();
-  QTest::newRow("about text") << "JvHTLabel1" << Qt::KeyboardModifiers();
-  QTest::newRow("panel") << "JvPanel1" << Qt::KeyboardModifiers();
-  QTest::newRow("window") << "fmAbout" << Qt::KeyboardModifiers();
-  QTest::newRow("with shift") << "lbThanks" << Qt::KeyboardModifiers(Qt::ShiftModifier);
+  QTest::newRow("credits list") << "creditsList" << Qt::KeyboardModifiers();
+  QTest::newRow("about text") << "noticeLabel" << Qt::KeyboardModifiers();
+  QTest::newRow("panel") << "creditsFrame" << Qt::KeyboardModifiers();
+  QTest::newRow("window") << "aboutWindow" << Qt::KeyboardModifiers();
+  QTest::newRow("with shift") << "creditsList" << Qt::KeyboardModifiers(Qt::ShiftModifier);
   QTest::newRow("with ctrl and alt")
-      << "lbThanks" << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier);
+      << "creditsList" << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier);
 }
 
-void TfmAboutTest::escClosesWhateverHasTheFocus() {
+void AboutWindowTest::escClosesWhateverHasTheFocus() {
   QFETCH(QString, focus);
   QFETCH(Qt::KeyboardModifiers, modifiers);
-  TfmAbout about(main_.get());
+  AboutWindow about(main_.get());
   CloseAfterAWhile(about);
   QTimer::singleShot(0, &about, [&] {
     QWidget* target = focus == about.objectName() ? &about : about.findChild<QWidget*>(focus);
@@ -263,8 +263,8 @@ void TfmAboutTest::escClosesWhateverHasTheFocus() {
   QCOMPARE(about.exec(), int(QDialog::Rejected));
 }
 
-void TfmAboutTest::otherKeysReachTheCreditsList() {
-  TfmAbout about(main_.get());
+void AboutWindowTest::otherKeysReachTheCreditsList() {
+  AboutWindow about(main_.get());
   CloseAfterAWhile(about);
   int rowAfterDown = -1;
   bool stillOpen = false;
@@ -280,8 +280,8 @@ void TfmAboutTest::otherKeysReachTheCreditsList() {
   QVERIFY(stillOpen);
 }
 
-void TfmAboutTest::clickOnALinkSelectsTheLineAndOpensIt() {
-  TfmAbout about(main_.get());
+void AboutWindowTest::clickOnALinkSelectsTheLineAndOpensIt() {
+  AboutWindow about(main_.get());
   LinkRecorder links;
   about.SetLinkOpener(links.Opener());
   about.show();
@@ -300,8 +300,8 @@ void TfmAboutTest::clickOnALinkSelectsTheLineAndOpensIt() {
   QCOMPARE(links.opened.last(), QStringLiteral("https://www.gnu.org/software/gettext/"));
 }
 
-void TfmAboutTest::clickBesideALinkOnlySelects() {
-  TfmAbout about(main_.get());
+void AboutWindowTest::clickBesideALinkOnlySelects() {
+  AboutWindow about(main_.get());
   LinkRecorder links;
   about.SetLinkOpener(links.Opener());
   about.show();
@@ -315,8 +315,8 @@ void TfmAboutTest::clickBesideALinkOnlySelects() {
   QVERIFY(links.opened.isEmpty());
 }
 
-void TfmAboutTest::mailLinkOfTheAboutText() {
-  TfmAbout about(main_.get());
+void AboutWindowTest::mailLinkOfTheAboutText() {
+  AboutWindow about(main_.get());
   LinkRecorder links;
   about.SetLinkOpener(links.Opener());
   about.show();
@@ -330,8 +330,8 @@ void TfmAboutTest::mailLinkOfTheAboutText() {
   QCOMPARE(links.opened, QStringList{QStringLiteral("mailto:vorlex@example.org")});
 }
 
-void TfmAboutTest::linkTheDesktopCannotOpenIsIgnored() {
-  TfmAbout about(main_.get());
+void AboutWindowTest::linkTheDesktopCannotOpenIsIgnored() {
+  AboutWindow about(main_.get());
   LinkRecorder links;
   links.succeeds = false;
   about.SetLinkOpener(links.Opener());
@@ -353,11 +353,11 @@ class UrlCatcher : public QObject {
   void open(const QUrl& url) { urls << url; }
 };
 
-void TfmAboutTest::linksGoToTheDesktopsHandler() {
+void AboutWindowTest::linksGoToTheDesktopsHandler() {
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
   {
-    TfmAbout about(main_.get());
+    AboutWindow about(main_.get());
     about.show();
     QListWidget* list = Thanks(about);
     const QRect rect = list->visualItemRect(list->item(4));
@@ -371,5 +371,5 @@ void TfmAboutTest::linksGoToTheDesktopsHandler() {
 
 }  // namespace vorlex::ui
 
-QTEST_MAIN(vorlex::ui::TfmAboutTest)
-#include "TfmAboutTest.moc"
+QTEST_MAIN(vorlex::ui::AboutWindowTest)
+#include "AboutWindowTest.moc"

@@ -1,4 +1,4 @@
-#include "TfmMain.h"
+#include "MainWindow.h"
 #include "WordRow.h"
 
 #include <QFontDatabase>
@@ -8,17 +8,19 @@
 #include <QStyle>
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "AnalysisError.h"
 #include "AnchorLayout.h"
 #include "ApplicationTitle.h"
 #include "FilePath.h"
+#include "HexWindow.h"
 #include "MainOutputs.h"
 #include "SvgIconEngine.h"
 #include "TextFormat.h"
-#include "TfmHex.h"
 #include "Translate.h"
 #include "WordRow.h"
 
@@ -59,17 +61,17 @@ class OpenScope {
 
 }  // namespace
 
-TfmMain::TfmMain(UiHooks hooks) : QWidget(nullptr), hooks_(std::move(hooks)) {
-  FormCreate();
+MainWindow::MainWindow(UiHooks hooks) : QWidget(nullptr), hooks_(std::move(hooks)) {
+  CreateControls();
 }
 
-TfmMain::~TfmMain() {
+MainWindow::~MainWindow() {
   // The base class' destructor still sends the log pane events (hide, focus); by then this
   // window is gone, so its guard must be too.
-  lbLog->SetHandlerGuard({});
+  logPane->SetHandlerGuard({});
 }
 
-void TfmMain::FormCreate() {
+void MainWindow::CreateControls() {
   // Every text below passes through the translation when the window is created.
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setPixelSize(11);
@@ -79,27 +81,29 @@ void TfmMain::FormCreate() {
   CreatePanel();
   CreateWordList();
 
-  lbLog = new LogView(this);
-  lbLog->setFont(PaneFont());
-  lbLog->SetHandlerGuard(
+  logPane = new LogView(this);
+  logPane->setFont(PaneFont());
+  logPane->SetHandlerGuard(
       [this](const std::function<void()>& handler) { RunHandler(this, handler); });
 
-  TntSplitter1 = new SplitterBar(lvWords, this);
-  connect(TntSplitter1, &SplitterBar::Resized, this, [this](int logHeight) {
+  splitter = new SplitterBar(wordList, this);
+  connect(splitter, &SplitterBar::Resized, this, [this](int logHeight) {
     logHeight_ = logHeight;
     ArrangeControls();
   });
 
-  setTabOrder(TntBitBtn1, TntBitBtn2);
-  setTabOrder(TntBitBtn2, edSymbols);
-  setTabOrder(edSymbols, edUnknownBytes);
-  setTabOrder(edUnknownBytes, edUnknownBytes2);
-  setTabOrder(edUnknownBytes2, PngBitBtn1);
-  setTabOrder(PngBitBtn1, lvWords);
-  setTabOrder(lvWords, lbLog);
+  NameControls();
 
-  outputs_ = std::make_unique<MainOutputs>(*words_, *lbLog, *lbInfo, *edSymbols, *edUnknownBytes,
-                                           *edUnknownBytes2, [this] {
+  setTabOrder(openButton, hexButton);
+  setTabOrder(hexButton, symbolsEdit);
+  setTabOrder(symbolsEdit, unknown1Edit);
+  setTabOrder(unknown1Edit, unknown2Edit);
+  setTabOrder(unknown2Edit, aboutButton);
+  setTabOrder(aboutButton, wordList);
+  setTabOrder(wordList, logPane);
+
+  outputs_ = std::make_unique<MainOutputs>(*words_, *logPane, *infoLabel, *symbolsEdit,
+                                           *unknown1Edit, *unknown2Edit, [this] {
                                              if (hex_) hex_->ClearMemo();
                                            });
   analysis_ = std::make_unique<Analysis>(*outputs_);
@@ -110,40 +114,57 @@ void TfmMain::FormCreate() {
   resize(kClientWidth, kClientHeight);
 }
 
-void TfmMain::CreateActions() {
-  acOpen = new QAction(this);
-  acOpen->setIcon(SvgIconEngine::FromResource(QStringLiteral(":/pictures/open.svg")));
-  acOpen->setToolTip(Tr(N_("Open WDB")));
-  acOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  connect(acOpen, &QAction::triggered, this, &TfmMain::acOpenExecute);
+// Every control and action carries its member's name, so that tests and accessibility tools
+// find it by name.
+void MainWindow::NameControls() {
+  setObjectName(QStringLiteral("mainWindow"));
+  const std::initializer_list<std::pair<QObject*, const char*>> named = {
+      {headerPanel, "headerPanel"},     {symbolsLabel, "symbolsLabel"},
+      {unknown1Label, "unknown1Label"}, {unknown2Label, "unknown2Label"},
+      {infoLabel, "infoLabel"},         {symbolsEdit, "symbolsEdit"},
+      {unknown1Edit, "unknown1Edit"},   {unknown2Edit, "unknown2Edit"},
+      {openButton, "openButton"},       {hexButton, "hexButton"},
+      {aboutButton, "aboutButton"},     {wordList, "wordList"},
+      {splitter, "splitter"},           {logPane, "logPane"},
+      {openAction, "openAction"},       {hexAction, "hexAction"},
+      {aboutAction, "aboutAction"}};
+  for (const auto& [object, name] : named) object->setObjectName(QLatin1String(name));
+}
 
-  acAbout = new QAction(this);
-  acAbout->setIcon(SvgIconEngine::FromResource(QStringLiteral(":/pictures/about.svg")));
-  acAbout->setToolTip(Tr(N_("About Vorlex...")));
-  acAbout->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(acAbout, &QAction::triggered, this, &TfmMain::acAboutExecute);
+void MainWindow::CreateActions() {
+  openAction = new QAction(this);
+  openAction->setIcon(SvgIconEngine::FromResource(QStringLiteral(":/pictures/open.svg")));
+  openAction->setToolTip(Tr(N_("Open WDB")));
+  openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  connect(openAction, &QAction::triggered, this, &MainWindow::OpenFile);
 
-  acHex = new QAction(Tr(N_("HEX")), this);
-  connect(acHex, &QAction::triggered, this, &TfmMain::acHexExecute);
+  aboutAction = new QAction(this);
+  aboutAction->setIcon(SvgIconEngine::FromResource(QStringLiteral(":/pictures/about.svg")));
+  aboutAction->setToolTip(Tr(N_("About Vorlex...")));
+  aboutAction->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(aboutAction, &QAction::triggered, this, &MainWindow::ShowAbout);
+
+  hexAction = new QAction(Tr(N_("HEX")), this);
+  connect(hexAction, &QAction::triggered, this, &MainWindow::ShowHexWindow);
 
   // The shortcuts work in every window of the program while the main window takes input.
-  for (QAction* action : {acOpen, acAbout, acHex}) {
+  for (QAction* action : {openAction, aboutAction, hexAction}) {
     action->setShortcutContext(Qt::ApplicationShortcut);
     addAction(action);
   }
   openFilter_ = Tr(N_("T9 WDB Files (wdb.t9)"));
 }
 
-void TfmMain::CreatePanel() {
-  TntPanel1 = new QFrame(this);
-  TntPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  auto* layout = new AnchorLayout(QSize(kClientWidth, kPanelHeight), TntPanel1);
+void MainWindow::CreatePanel() {
+  headerPanel = new QFrame(this);
+  headerPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  auto* layout = new AnchorLayout(QSize(kClientWidth, kPanelHeight), headerPanel);
   const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
   const Qt::Edges stretching = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
   const Qt::Edges rightTop = Qt::TopEdge | Qt::RightEdge;
 
   auto button = [this](QAction* action) {
-    auto* b = new QToolButton(TntPanel1);
+    auto* b = new QToolButton(headerPanel);
     b->setDefaultAction(action);
     b->setIconSize(QSize(32, 32));
     return b;
@@ -151,7 +172,7 @@ void TfmMain::CreatePanel() {
   // A label sized to its text; when the desktop's font makes it wider than the room before the
   // field it names, it moves left so that it still ends before that field.
   auto label = [this, layout](const QString& text, QPoint at, int fieldLeft, Qt::Edges anchors) {
-    auto* l = new QLabel(text, TntPanel1);
+    auto* l = new QLabel(text, headerPanel);
     l->setTextFormat(Qt::PlainText);
     const QSize size = l->sizeHint();
     at.setX(std::min(at.x(), fieldLeft - kLabelGap - size.width()));
@@ -159,56 +180,56 @@ void TfmMain::CreatePanel() {
     return l;
   };
   auto edit = [this]() {
-    auto* e = new QLineEdit(TntPanel1);
+    auto* e = new QLineEdit(headerPanel);
     e->setReadOnly(true);
     e->setMaxLength(std::numeric_limits<int>::max());
     return e;
   };
 
-  TntBitBtn1 = button(acOpen);
-  layout->AddWidget(TntBitBtn1, QRect(2, 2, 40, 40), leftTop);
-  TntBitBtn2 = button(acHex);
-  TntBitBtn2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  TntBitBtn2->setToolTip(QString());  // the HEX action has no hint
-  layout->AddWidget(TntBitBtn2, QRect(44, 2, 33, 33), leftTop);
-  TntLabel1 = label(Tr(N_("Symbols:")), QPoint(96, 8), 144, leftTop);
-  edSymbols = edit();
-  layout->AddWidget(edSymbols, QRect(144, 4, 309, 21), stretching);
-  lbInfo = new QLabel(TntPanel1);
-  lbInfo->setTextFormat(Qt::PlainText);
-  layout->AddWidget(lbInfo, QRect(56, 36, 357, 13), stretching);
-  TntLabel2 = label(Tr(N_("Unknown 1:")), QPoint(464, 8), 528, rightTop);
-  edUnknownBytes = edit();
-  layout->AddWidget(edUnknownBytes, QRect(528, 4, 245, 21), rightTop);
-  TntLabel3 = label(Tr(N_("Unknown 2:")), QPoint(464, 32), 528, rightTop);
-  edUnknownBytes2 = edit();
-  layout->AddWidget(edUnknownBytes2, QRect(528, 28, 245, 21), rightTop);
-  PngBitBtn1 = button(acAbout);
-  layout->AddWidget(PngBitBtn1, QRect(780, 2, 40, 40), rightTop);
+  openButton = button(openAction);
+  layout->AddWidget(openButton, QRect(2, 2, 40, 40), leftTop);
+  hexButton = button(hexAction);
+  hexButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  hexButton->setToolTip(QString());  // the HEX action has no hint
+  layout->AddWidget(hexButton, QRect(44, 2, 33, 33), leftTop);
+  symbolsLabel = label(Tr(N_("Symbols:")), QPoint(96, 8), 144, leftTop);
+  symbolsEdit = edit();
+  layout->AddWidget(symbolsEdit, QRect(144, 4, 309, 21), stretching);
+  infoLabel = new QLabel(headerPanel);
+  infoLabel->setTextFormat(Qt::PlainText);
+  layout->AddWidget(infoLabel, QRect(56, 36, 357, 13), stretching);
+  unknown1Label = label(Tr(N_("Unknown 1:")), QPoint(464, 8), 528, rightTop);
+  unknown1Edit = edit();
+  layout->AddWidget(unknown1Edit, QRect(528, 4, 245, 21), rightTop);
+  unknown2Label = label(Tr(N_("Unknown 2:")), QPoint(464, 32), 528, rightTop);
+  unknown2Edit = edit();
+  layout->AddWidget(unknown2Edit, QRect(528, 28, 245, 21), rightTop);
+  aboutButton = button(aboutAction);
+  layout->AddWidget(aboutButton, QRect(780, 2, 40, 40), rightTop);
 }
 
-void TfmMain::CreateWordList() {
+void MainWindow::CreateWordList() {
   words_ = new WordListModel(this);
   QStringList captions;
   for (const char* caption : kColumnCaptions) captions.push_back(Tr(caption));
   words_->SetCaptions(captions);
-  lvWords = new QTableView(this);
-  lvWords->setModel(words_);
-  lvWords->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lvWords->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvWords->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvWords->setSortingEnabled(false);
-  lvWords->setShowGrid(true);
-  lvWords->setWordWrap(false);
-  lvWords->setTabKeyNavigation(false);
+  wordList = new QTableView(this);
+  wordList->setModel(words_);
+  wordList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  wordList->setSelectionMode(QAbstractItemView::SingleSelection);
+  wordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  wordList->setSortingEnabled(false);
+  wordList->setShowGrid(true);
+  wordList->setWordWrap(false);
+  wordList->setTabKeyNavigation(false);
 
-  QHeaderView* rows = lvWords->verticalHeader();
+  QHeaderView* rows = wordList->verticalHeader();
   rows->hide();
   rows->setMinimumSectionSize(1);
   rows->setSectionResizeMode(QHeaderView::Fixed);
-  rows->setDefaultSectionSize(lvWords->fontMetrics().height() + 4);
+  rows->setDefaultSectionSize(wordList->fontMetrics().height() + 4);
 
-  QHeaderView* columns = lvWords->horizontalHeader();
+  QHeaderView* columns = wordList->horizontalHeader();
   columns->setSectionsClickable(true);
   columns->setHighlightSections(false);
   columns->setStretchLastSection(false);
@@ -218,35 +239,35 @@ void TfmMain::CreateWordList() {
     columns->resizeSection(column, kColumnWidths[static_cast<std::size_t>(column)]);
   // Row numbers of up to six digits stay readable when the desktop's font is wider than the
   // list was made for.
-  const int cellMargins = 2 * (lvWords->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2);
+  const int cellMargins = 2 * (wordList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2);
   const int numberWidth =
-      lvWords->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + cellMargins;
+      wordList->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + cellMargins;
   columns->resizeSection(kColumnNumber, std::max(kColumnWidths[kColumnNumber], numberWidth));
-  connect(columns, &QHeaderView::sectionClicked, this, &TfmMain::lvWordsColumnClick);
+  connect(columns, &QHeaderView::sectionClicked, this, &MainWindow::OnHeaderClicked);
 
   // The selection stays visible when the list loses the focus.
-  QPalette palette = lvWords->palette();
+  QPalette palette = wordList->palette();
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
     palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-  lvWords->setPalette(palette);
+  wordList->setPalette(palette);
 }
 
-void TfmMain::ArrangeControls() {
+void MainWindow::ArrangeControls() {
   // The panel along the top, the log along the bottom with the bar above it, the list between.
   const int w = width();
   const int logTop = height() - logHeight_;
-  TntPanel1->setGeometry(0, 0, w, kPanelHeight);
-  lbLog->setGeometry(0, logTop, w, logHeight_);
-  TntSplitter1->setGeometry(0, logTop - kSplitterHeight, w, kSplitterHeight);
-  lvWords->setGeometry(0, kPanelHeight, w, std::max(0, logTop - kSplitterHeight - kPanelHeight));
+  headerPanel->setGeometry(0, 0, w, kPanelHeight);
+  logPane->setGeometry(0, logTop, w, logHeight_);
+  splitter->setGeometry(0, logTop - kSplitterHeight, w, kSplitterHeight);
+  wordList->setGeometry(0, kPanelHeight, w, std::max(0, logTop - kSplitterHeight - kPanelHeight));
 }
 
-void TfmMain::resizeEvent(QResizeEvent* e) {
+void MainWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   ArrangeControls();
 }
 
-void TfmMain::showEvent(QShowEvent* e) {
+void MainWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (placed_ || e->spontaneous()) return;
   // Centred on the desktop the first time it is shown.
@@ -257,7 +278,7 @@ void TfmMain::showEvent(QShowEvent* e) {
        desktop.y() + std::max(0, (desktop.height() - outer.height()) / 2));
 }
 
-void TfmMain::RunHandler(QWidget* parent, const std::function<void()>& handler) {
+void MainWindow::RunHandler(QWidget* parent, const std::function<void()>& handler) {
   QString message;
   try {
     handler();
@@ -272,21 +293,21 @@ void TfmMain::RunHandler(QWidget* parent, const std::function<void()>& handler) 
   ShowError(parent, message);
 }
 
-void TfmMain::ShowError(QWidget* parent, const QString& message) {
+void MainWindow::ShowError(QWidget* parent, const QString& message) {
   hooks_.showError(parent, ApplicationTitle(),
                    QString::fromStdU16String(MessageBoxText(message.toStdU16String())));
 }
 
-void TfmMain::acOpenExecute() {
+void MainWindow::OpenFile() {
   RunHandler(this, [this] {
     const QString fileName = hooks_.chooseFile(this, openFilter_);
     if (fileName.isEmpty()) return;  // cancelled: nothing changes
-    OpenScope scope(*words_, *lbLog);
+    OpenScope scope(*words_, *logPane);
     analysis_->Open(ToFilePath(fileName));
   });
 }
 
-void TfmMain::acHexExecute() {
+void MainWindow::ShowHexWindow() {
   RunHandler(this, [this] {
     if (!hex_) return;
     // Showing a hidden window builds its dump; a visible one only comes to the front.
@@ -296,11 +317,11 @@ void TfmMain::acHexExecute() {
   });
 }
 
-void TfmMain::acAboutExecute() {
+void MainWindow::ShowAbout() {
   RunHandler(this, [this] { hooks_.showAbout(this); });
 }
 
-void TfmMain::lvWordsColumnClick(int column) {
+void MainWindow::OnHeaderClicked(int column) {
   RunHandler(this, [this, column] { words_->ColumnClick(column); });
 }
 

@@ -21,22 +21,22 @@
 namespace vorlex::ui {
 
 class MainOutputs;
-class TfmHex;
+class HexWindow;
 
-class TfmMain : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
   // The caption of the main window and, from its creation on, the application title.
   static constexpr const char* kCaption = "Vorlex v0.14";
 
-  explicit TfmMain(UiHooks hooks = DefaultUiHooks());
-  ~TfmMain() override;
+  explicit MainWindow(UiHooks hooks = DefaultUiHooks());
+  ~MainWindow() override;
 
   // The hex view window that Open empties and HEX shows.
-  void SetHexWindow(TfmHex* hex) { hex_ = hex; }
+  void SetHexWindow(HexWindow* hex) { hex_ = hex; }
   UiHooks& Hooks() { return hooks_; }
-  std::shared_ptr<const TmByteArray> FileData() const { return analysis_->FileDataPtr(); }
+  std::shared_ptr<const ByteImage> FileData() const { return analysis_->FileDataPtr(); }
   WordListModel& Words() { return *words_; }
   int LogHeight() const { return logHeight_; }
 
@@ -45,36 +45,37 @@ class TfmMain : public QWidget {
   void RunHandler(QWidget* parent, const std::function<void()>& handler);
 
   // The handlers of the actions and of the word list's header.
-  void acOpenExecute();
-  void acHexExecute();
-  void acAboutExecute();
-  void lvWordsColumnClick(int column);
+  void OpenFile();
+  void ShowHexWindow();
+  void ShowAbout();
+  void OnHeaderClicked(int column);
 
   // Controls and actions, owned by this window.
-  QFrame* TntPanel1 = nullptr;
-  QLabel* TntLabel1 = nullptr;
-  QLabel* TntLabel2 = nullptr;
-  QLabel* TntLabel3 = nullptr;
-  QLabel* lbInfo = nullptr;
-  QLineEdit* edSymbols = nullptr;
-  QLineEdit* edUnknownBytes = nullptr;
-  QLineEdit* edUnknownBytes2 = nullptr;
-  QToolButton* TntBitBtn1 = nullptr;
-  QToolButton* TntBitBtn2 = nullptr;
-  QToolButton* PngBitBtn1 = nullptr;
-  QTableView* lvWords = nullptr;
-  SplitterBar* TntSplitter1 = nullptr;
-  LogView* lbLog = nullptr;
-  QAction* acOpen = nullptr;
-  QAction* acAbout = nullptr;
-  QAction* acHex = nullptr;
+  QFrame* headerPanel = nullptr;
+  QLabel* symbolsLabel = nullptr;
+  QLabel* unknown1Label = nullptr;
+  QLabel* unknown2Label = nullptr;
+  QLabel* infoLabel = nullptr;
+  QLineEdit* symbolsEdit = nullptr;
+  QLineEdit* unknown1Edit = nullptr;
+  QLineEdit* unknown2Edit = nullptr;
+  QToolButton* openButton = nullptr;
+  QToolButton* hexButton = nullptr;
+  QToolButton* aboutButton = nullptr;
+  QTableView* wordList = nullptr;
+  SplitterBar* splitter = nullptr;
+  LogView* logPane = nullptr;
+  QAction* openAction = nullptr;
+  QAction* aboutAction = nullptr;
+  QAction* hexAction = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
-  void FormCreate();
+  void CreateControls();
+  void NameControls();
   void CreateActions();
   void CreatePanel();
   void CreateWordList();
@@ -85,7 +86,7 @@ class TfmMain : public QWidget {
   WordListModel* words_ = nullptr;
   std::unique_ptr<MainOutputs> outputs_;
   std::unique_ptr<Analysis> analysis_;
-  TfmHex* hex_ = nullptr;
+  HexWindow* hex_ = nullptr;
   QString openFilter_;
   int logHeight_ = 140;
   bool placed_ = false;

@@ -1,5 +1,5 @@
 #pragma once
-// The About window `fmAbout`: a notice about the program at the top and the credits list below
+// The About window `aboutWindow`: a notice about the program at the top and the credits list below
 // it, both in mark-up with links. The About action creates it for each opening, shows it
 // modally and frees it when it closes.
 
@@ -17,7 +17,7 @@ namespace vorlex::ui {
 
 class RichTextItemDelegate;
 
-class TfmAbout final : public QDialog {
+class AboutWindow final : public QDialog {
   Q_OBJECT
 
  public:
@@ -25,7 +25,7 @@ class TfmAbout final : public QDialog {
   using LinkOpener = std::function<bool(const QUrl&)>;
 
   // The window centres itself over `mainWindow` at each opening.
-  explicit TfmAbout(QWidget* mainWindow);
+  explicit AboutWindow(QWidget* mainWindow);
 
   // Replaces the desktop's default handler (tests watch the links this way).
   void SetLinkOpener(LinkOpener opener);
@@ -41,18 +41,18 @@ class TfmAbout final : public QDialog {
 
  private:
   void CreateControls();
-  void FormCreate();
-  void FormShow();
-  void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
+  void TranslateTexts();
+  void PlaceAndFocus();
+  void PreviewKey(int key);
   void CentreOverMainWindow();
   void OpenLink(const QString& target);
 
   QWidget* mainWindow_;
   LinkOpener openLink_;
-  QLabel* JvHTLabel1 = nullptr;
-  QFrame* JvPanel1 = nullptr;
-  QListWidget* lbThanks = nullptr;
-  RichTextItemDelegate* thanksDelegate_ = nullptr;
+  QLabel* noticeLabel = nullptr;
+  QFrame* creditsFrame = nullptr;
+  QListWidget* creditsList = nullptr;
+  RichTextItemDelegate* creditsDelegate_ = nullptr;
 };
 
 }  // namespace vorlex::ui

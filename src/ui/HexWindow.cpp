@@ -1,10 +1,10 @@
-#include "TfmHex.h"
+#include "HexWindow.h"
 
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "TfmMain.h"
+#include "MainWindow.h"
 
 namespace vorlex::ui {
 
@@ -13,40 +13,42 @@ constexpr int kClientWidth = 525;
 constexpr int kClientHeight = 358;
 }  // namespace
 
-TfmHex::TfmHex(TfmMain& mainWindow)
-    : QWidget(nullptr, Qt::Window), meHex(new HexView(this)), mainWindow_(mainWindow) {
+HexWindow::HexWindow(MainWindow& mainWindow)
+    : QWidget(nullptr, Qt::Window), hexMemo(new HexView(this)), mainWindow_(mainWindow) {
+  setObjectName(QStringLiteral("hexWindow"));
+  hexMemo->setObjectName(QStringLiteral("hexMemo"));
   setWindowTitle(QStringLiteral("HEX"));
   // Closing the main window ends the program even while this window is open.
   setAttribute(Qt::WA_QuitOnClose, false);
   resize(kClientWidth, kClientHeight);
 
-  meHex->setFont(PaneFont());
-  meHex->SetHandlerGuard(
+  hexMemo->setFont(PaneFont());
+  hexMemo->SetHandlerGuard(
       [this](const std::function<void()>& handler) { mainWindow_.RunHandler(this, handler); });
   auto* layout = new QVBoxLayout(this);  // owned by this window
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(meHex);
+  layout->addWidget(hexMemo);
 }
 
-TfmHex::~TfmHex() {
+HexWindow::~HexWindow() {
   // The base class' destructor still sends the memo events while it hides it; by then this
   // window is gone, so its guard must be too.
-  meHex->SetHandlerGuard({});
+  hexMemo->SetHandlerGuard({});
 }
 
-void TfmHex::ClearMemo() {
-  meHex->Clear();
+void HexWindow::ClearMemo() {
+  hexMemo->Clear();
 }
 
-void TfmHex::showEvent(QShowEvent* e) {
+void HexWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   // A window restored by the desktop has not been hidden by the program.
   if (e->spontaneous()) return;
   if (!placed_) PlaceOverMainWindow();
-  mainWindow_.RunHandler(this, [this] { FormShow(); });
+  mainWindow_.RunHandler(this, [this] { BuildDumpIfEmpty(); });
 }
 
-void TfmHex::PlaceOverMainWindow() {
+void HexWindow::PlaceOverMainWindow() {
   placed_ = true;
   const QRect main = mainWindow_.frameGeometry();
   // Before its first showing this window has no frame yet: assume the main window's.
@@ -56,10 +58,10 @@ void TfmHex::PlaceOverMainWindow() {
        std::max(0, main.top() + (main.height() - own.height()) / 2));
 }
 
-void TfmHex::FormShow() {
+void HexWindow::BuildDumpIfEmpty() {
   // The dump is built once: a memo that holds lines keeps them.
-  if (!meHex->IsEmpty()) return;
-  meHex->SetImage(mainWindow_.FileData());
+  if (!hexMemo->IsEmpty()) return;
+  hexMemo->SetImage(mainWindow_.FileData());
 }
 
 }  // namespace vorlex::ui
