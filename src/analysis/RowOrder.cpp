@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <numeric>
+#include <span>
+#include <thread>
 #include <unordered_map>
 
 namespace vorlex {
@@ -57,73 +61,205 @@ void RowOrder::ColumnClick(std::vector<std::uint32_t>& order, const CellText& ce
   Sort(order, cell);
 }
 
-// A stable sort whose less-than is "compare < 0". Each cell's rank and collation sort key are
-// made once, so the sort compares bytes instead of collating texts again and again. Cells of a
-// column with few different texts (block numbers, nibbles) share their keys, and their rows are
-// then ordered by a small integer.
-void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) const {
-  constexpr std::size_t kSharedKeysLimit = 256;
-  const std::size_t n = order.size();
-  std::vector<std::uint32_t> keyOf(n);  // key number of each position
-  std::vector<Rank> ranks;
-  std::vector<std::uint8_t> keys;
-  std::vector<std::size_t> keyStart{0};
-  std::unordered_map<std::u16string, std::uint32_t> shared;
-  bool sharing = true;
-  // Cells are made in the order of the row ids, which is the order of the records in the byte
-  // image, rather than jumping around it in display order.
-  const std::vector<std::size_t> visit = PositionsByRow(order);
-  for (const std::size_t i : visit) {
-    std::u16string text = cell(order[i], sortColumn_);
-    if (sharing) {
-      const auto found = shared.find(text);
-      if (found != shared.end()) {
+// The sort keys of the cells of one column: each distinct key once, in one arena.
+class RowOrder::KeyTable {
+ public:
+  // Makes the keys of the cells at `positions` of order (in that sequence) with `collator`.
+  // Texts are shared while the cells so far hold at most kSharedKeysLimit different ones.
+  void Build(const std::vector<std::uint32_t>& order, std::span<const std::size_t> positions,
+             const CellText& cell, int column, const TextCollator& collator,
+             std::vector<std::uint32_t>& keyOf);
+
+  // Takes in the keys of another table; their numbers move up by this table's key count.
+  std::uint32_t Append(KeyTable&& other);
+
+  std::size_t Count() const { return ranks_.size(); }
+  bool Shared() const { return shared_; }
+  Rank RankOf(std::uint32_t key) const { return ranks_[key]; }
+  // The rank in the top byte, then the first seven bytes of the collation key.
+  std::uint64_t Prefix(std::uint32_t key) const;
+  // "compare < 0" of two keys: ranks first; empty cells are never before one another.
+  bool Less(std::uint32_t a, std::uint32_t b) const;
+
+ private:
+  static constexpr std::size_t kSharedKeysLimit = 256;
+  std::vector<Rank> ranks_;
+  std::vector<std::uint8_t> bytes_;
+  std::vector<std::size_t> start_{0};
+  bool shared_ = true;
+};
+
+void RowOrder::KeyTable::Build(const std::vector<std::uint32_t>& order,
+                               std::span<const std::size_t> positions, const CellText& cell,
+                               int column, const TextCollator& collator,
+                               std::vector<std::uint32_t>& keyOf) {
+  std::unordered_map<std::u16string, std::uint32_t> seen;
+  for (const std::size_t i : positions) {
+    std::u16string text = cell(order[i], column);
+    if (shared_) {
+      const auto found = seen.find(text);
+      if (found != seen.end()) {
         keyOf[i] = found->second;
         continue;
       }
     }
-    const auto key = static_cast<std::uint32_t>(ranks.size());
+    const auto key = static_cast<std::uint32_t>(ranks_.size());
     keyOf[i] = key;
-    ranks.push_back(RankOf(text, sortColumn_));
-    if (ranks.back() != kEmpty) collator_.AppendSortKey(text, keys);
-    keyStart.push_back(keys.size());
-    if (sharing) {
-      sharing = shared.size() < kSharedKeysLimit;
-      if (sharing) shared.emplace(std::move(text), key);
+    ranks_.push_back(vorlex::RankOf(text, column));
+    if (ranks_.back() != kEmpty) collator.AppendSortKey(text, bytes_);
+    start_.push_back(bytes_.size());
+    if (shared_) {
+      shared_ = seen.size() < kSharedKeysLimit;
+      if (shared_) seen.emplace(std::move(text), key);
     }
   }
-  auto less = [&](std::uint32_t a, std::uint32_t b) {
-    if (ranks[a] != ranks[b]) return ranks[a] < ranks[b];
-    if (ranks[a] == kEmpty) return false;  // two empty cells answer +1 both ways
-    const std::size_t lengthA = keyStart[a + 1] - keyStart[a];
-    const std::size_t lengthB = keyStart[b + 1] - keyStart[b];
-    const int c = std::memcmp(keys.data() + keyStart[a], keys.data() + keyStart[b],
-                              std::min(lengthA, lengthB));
-    return c != 0 ? c < 0 : lengthA < lengthB;
-  };
-  std::vector<std::size_t> positions(n);
-  std::iota(positions.begin(), positions.end(), std::size_t{0});
-  if (sharing) {
-    // Few keys: order the keys once, then the rows by the place of their key.
-    std::vector<std::uint32_t> sortedKeys(ranks.size());
-    std::iota(sortedKeys.begin(), sortedKeys.end(), 0u);
-    std::stable_sort(sortedKeys.begin(), sortedKeys.end(), less);
-    std::vector<std::uint32_t> place(ranks.size());
-    for (std::size_t i = 0; i < sortedKeys.size(); ++i) {
-      // Keys that compare equal share a place, so their rows keep their order.
-      const bool same = i > 0 && !less(sortedKeys[i - 1], sortedKeys[i]) &&
-                        !less(sortedKeys[i], sortedKeys[i - 1]);
-      place[sortedKeys[i]] = same ? place[sortedKeys[i - 1]] : static_cast<std::uint32_t>(i);
-    }
-    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-      return place[keyOf[a]] < place[keyOf[b]];
-    });
-  } else {
-    std::stable_sort(positions.begin(), positions.end(),
-                     [&](std::size_t a, std::size_t b) { return less(keyOf[a], keyOf[b]); });
+}
+
+std::uint32_t RowOrder::KeyTable::Append(KeyTable&& other) {
+  const auto first = static_cast<std::uint32_t>(Count());
+  const std::size_t base = bytes_.size();
+  ranks_.insert(ranks_.end(), other.ranks_.begin(), other.ranks_.end());
+  bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+  for (std::size_t k = 1; k < other.start_.size(); ++k) start_.push_back(base + other.start_[k]);
+  shared_ = shared_ && other.shared_;
+  other = KeyTable();
+  return first;
+}
+
+std::uint64_t RowOrder::KeyTable::Prefix(std::uint32_t key) const {
+  std::uint64_t prefix = std::uint64_t{ranks_[key]} << 56;
+  const std::size_t length = std::min<std::size_t>(start_[key + 1] - start_[key], 7);
+  for (std::size_t i = 0; i < length; ++i)
+    prefix |= std::uint64_t{bytes_[start_[key] + i]} << (48 - 8 * i);
+  return prefix;
+}
+
+bool RowOrder::KeyTable::Less(std::uint32_t a, std::uint32_t b) const {
+  if (ranks_[a] != ranks_[b]) return ranks_[a] < ranks_[b];
+  if (ranks_[a] == kEmpty) return false;  // two empty cells answer +1 both ways
+  const std::size_t lengthA = start_[a + 1] - start_[a];
+  const std::size_t lengthB = start_[b + 1] - start_[b];
+  const int c =
+      std::memcmp(bytes_.data() + start_[a], bytes_.data() + start_[b], std::min(lengthA, lengthB));
+  return c != 0 ? c < 0 : lengthA < lengthB;
+}
+
+namespace {
+
+// Lists with fewer rows than this make their keys on one thread.
+constexpr std::size_t kParallelRows = 1 << 15;
+
+// Sorts [first, last) on this thread and [middle, last) on another, then merges; `less` must be
+// a total order, so the result is the one a single sort gives.
+template <typename Entry, typename Less>
+void SortOnTwoThreads(std::vector<Entry>& entries, Less less) {
+  if (entries.size() < kParallelRows) {
+    std::sort(entries.begin(), entries.end(), less);
+    return;
   }
+  const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2);
+  std::exception_ptr failure;
+  std::thread other([&] {
+    try {
+      std::sort(middle, entries.end(), less);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  try {
+    std::sort(entries.begin(), middle, less);
+  } catch (...) {
+    other.join();
+    throw;
+  }
+  other.join();
+  if (failure) std::rethrow_exception(failure);
+  std::inplace_merge(entries.begin(), middle, entries.end(), less);
+}
+
+}  // namespace
+
+// Makes the keys of all cells, the second half of the records on a second thread with its own
+// collator when the list is long; the key numbers are the same as one thread would give.
+RowOrder::KeyTable RowOrder::MakeKeys(const std::vector<std::uint32_t>& order, const CellText& cell,
+                                      std::vector<std::uint32_t>& keyOf) const {
+  // Cells are made in the order of the row ids, which is the order of the records in the byte
+  // image, rather than jumping around it in display order.
+  const std::vector<std::size_t> visit = PositionsByRow(order);
+  const std::span<const std::size_t> all(visit);
+  KeyTable keys;
+  if (visit.size() < kParallelRows) {
+    keys.Build(order, all, cell, sortColumn_, collator_, keyOf);
+    return keys;
+  }
+  const std::size_t half = visit.size() / 2;
+  const std::unique_ptr<TextCollator> otherCollator = collator_.Clone();
+  KeyTable second;
+  std::exception_ptr failure;
+  std::thread other([&] {
+    try {
+      second.Build(order, all.subspan(half), cell, sortColumn_, *otherCollator, keyOf);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  try {
+    keys.Build(order, all.first(half), cell, sortColumn_, collator_, keyOf);
+  } catch (...) {
+    other.join();
+    throw;
+  }
+  other.join();
+  if (failure) std::rethrow_exception(failure);
+  const std::uint32_t shift = keys.Append(std::move(second));
+  for (std::size_t k = half; k < visit.size(); ++k) keyOf[visit[k]] += shift;
+  return keys;
+}
+
+// A stable sort whose less-than is "compare < 0". Each cell's rank and collation sort key are
+// made once, so the sort compares bytes instead of collating texts again and again. A column
+// with few different texts (block numbers, nibbles) is ordered by the place of its few keys in
+// one linear pass; any other by a sort of (key prefix, key, position), which is stable because
+// the position decides between equal keys.
+void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) const {
+  const std::size_t n = order.size();
+  std::vector<std::uint32_t> keyOf(n);  // key number of each position
+  const KeyTable keys = MakeKeys(order, cell, keyOf);
   std::vector<std::uint32_t> sorted(n);
-  for (std::size_t i = 0; i < n; ++i) sorted[i] = order[positions[i]];
+  if (keys.Shared()) {
+    // Few keys: order them once, give equal keys one place, then count the rows into places.
+    std::vector<std::uint32_t> byKey(keys.Count());
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return keys.Less(a, b); });
+    std::vector<std::uint32_t> place(keys.Count());
+    for (std::size_t i = 0; i < byKey.size(); ++i) {
+      const bool same =
+          i > 0 && !keys.Less(byKey[i - 1], byKey[i]) && !keys.Less(byKey[i], byKey[i - 1]);
+      place[byKey[i]] = same ? place[byKey[i - 1]] : static_cast<std::uint32_t>(i);
+    }
+    std::vector<std::size_t> next(keys.Count() + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) ++next[place[keyOf[i]] + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    for (std::size_t i = 0; i < n; ++i) sorted[next[place[keyOf[i]]]++] = order[i];
+  } else {
+    struct Entry {
+      std::uint64_t prefix;
+      std::uint32_t key;
+      std::uint32_t position;
+    };
+    std::vector<Entry> entries(n);
+    for (std::size_t i = 0; i < n; ++i)
+      entries[i] = {keys.Prefix(keyOf[i]), keyOf[i], static_cast<std::uint32_t>(i)};
+    std::vector<std::uint32_t>().swap(keyOf);
+    SortOnTwoThreads(entries, [&keys](const Entry& a, const Entry& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      if (keys.Less(a.key, b.key)) return true;
+      if (keys.Less(b.key, a.key)) return false;
+      return a.position < b.position;
+    });
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = order[entries[i].position];
+  }
   order.swap(sorted);
 }
 

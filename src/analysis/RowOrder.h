@@ -19,7 +19,8 @@ int CompareCells(std::u16string_view a, std::u16string_view b, int column,
 
 class RowOrder {
  public:
-  // The caption (column 0) or cell of a row, by row id.
+  // The caption (column 0) or cell of a row, by row id. A long list makes its cells on two
+  // threads at once, so it must be safe to call concurrently.
   using CellText = std::function<std::u16string(std::uint32_t row, int column)>;
 
   explicit RowOrder(const TextCollator& collator) : collator_(collator) {}
@@ -32,7 +33,10 @@ class RowOrder {
   int SortColumn() const { return sortColumn_; }
 
  private:
+  class KeyTable;
   void Sort(std::vector<std::uint32_t>& order, const CellText& cell) const;
+  KeyTable MakeKeys(const std::vector<std::uint32_t>& order, const CellText& cell,
+                    std::vector<std::uint32_t>& keyOf) const;
 
   const TextCollator& collator_;
   int sortColumn_ = 0;

@@ -4,6 +4,7 @@
 #include <unicode/locid.h>
 
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 namespace vorlex {
@@ -47,7 +48,16 @@ TextCollator::TextCollator(const std::string& localeName) : impl_(std::make_uniq
   impl_->collator->setStrength(icu::Collator::SECONDARY);
 }
 
+TextCollator::TextCollator(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
 TextCollator::~TextCollator() = default;
+
+std::unique_ptr<TextCollator> TextCollator::Clone() const {
+  auto impl = std::make_unique<Impl>();
+  impl->collator.reset(impl_->collator->clone());
+  if (!impl->collator) throw std::bad_alloc();
+  return std::unique_ptr<TextCollator>(new TextCollator(std::move(impl)));
+}
 
 int TextCollator::Compare(std::u16string_view a, std::u16string_view b) const {
   UErrorCode status = U_ZERO_ERROR;

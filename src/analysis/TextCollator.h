@@ -30,8 +30,14 @@ class TextCollator {
   // The locale name that the environment selects ("" for the root collation).
   static std::string EnvironmentLocale();
 
+  // A collator with the same rules for another thread: one collator is not shared between
+  // threads that make keys at the same time.
+  std::unique_ptr<TextCollator> Clone() const;
+
  private:
   struct Impl;
+  explicit TextCollator(std::unique_ptr<Impl> impl);
+
   std::unique_ptr<Impl> impl_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <random>
 
 #include "AnalysisRun.h"
 #include "RowOrder.h"
@@ -138,6 +140,41 @@ TEST(ColumnClick, EmptyCellsGoLastAndKeepTheirOrder) {
   rowOrder.ColumnClick(
       order, [&](std::uint32_t row, int column) { return column == 1 ? u"01" : cells[row]; }, 5);
   EXPECT_EQ(order, (std::vector<std::uint32_t>{4, 3, 1, 0, 2, 5}));
+}
+
+// A long list (made on two threads) in a shuffled display order gives exactly what two plain
+// stable sorts by the compare rule give: many different words with case and accent variants,
+// empty and marked cells, and a column of few different values.
+TEST(ColumnClick, ALongListSortsAsTwoStableSortsByTheCompareRule) {
+  const TextCollator collator("");
+  std::mt19937 random(7);
+  const std::vector<std::u16string> stems{u"apple",  u"Apple",  u"äpple", u"zebra", u"Zebra",
+                                          u"éclair", u"eclair", u"mango", u"\x01z", u""};
+  constexpr std::uint32_t kRows = 70000;
+  std::vector<std::u16string> words(kRows), nibbles(kRows), blocks(kRows);
+  for (std::uint32_t row = 0; row < kRows; ++row) {
+    words[row] = stems[random() % stems.size()];
+    if (!words[row].empty() && random() % 2 == 0)
+      words[row] += Widen(std::to_string(random() % 5000));
+    nibbles[row] = std::u16string(1, u"0123456789ABCDEF"[random() % 16]);
+    blocks[row] = Widen(PaddedDecimal(1 + random() % 10, 2));
+  }
+  auto cell = [&](std::uint32_t row, int column) {
+    return column == 1 ? blocks[row] : column == 3 ? nibbles[row] : words[row];
+  };
+  for (const int column : {3, 6}) {
+    std::vector<std::uint32_t> order(kRows);
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<std::uint32_t> expected = order;
+    for (const int pass : {column, 1})
+      std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return CompareCells(cell(a, pass), cell(b, pass), pass, collator) < 0;
+      });
+    RowOrder rowOrder(collator);
+    rowOrder.ColumnClick(order, cell, column);
+    EXPECT_EQ(order, expected) << "column " << column;
+  }
 }
 
 }  // namespace

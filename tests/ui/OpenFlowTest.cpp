@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -251,11 +253,22 @@ class OpenFlowTest : public QObject {
     QCOMPARE(main.Words().rowCount(), 0);
     QVERIFY(ui.LogLines().isEmpty());
 
+    QStringList chosen;
     WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
-      dialog->selectFile(file);
-      static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+      // The dialog starts wherever its saved history points, and it lists a folder on another
+      // thread: show it the file's folder and type the name, as a user does.
+      const QFileInfo info(file);
+      dialog->setDirectory(info.absolutePath());
+      auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(nameEdit != nullptr);
+      nameEdit->setText(info.fileName());
+      // Accepted as the Open button does, without the dialog's own check that the file exists,
+      // which reads its folder on another thread and may answer before it has.
+      static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+      chosen = dialog->selectedFiles();
     });
     main.OpenFile();
+    QCOMPARE(chosen, QStringList{file});
     QVERIFY(main.Words().rowCount() > 12);
     QVERIFY(ui.messages.empty());
   }
