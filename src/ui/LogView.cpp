@@ -1,13 +1,17 @@
 #include "LogView.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+
+#include "Translate.h"
 
 namespace vorlex::ui {
 
@@ -28,6 +32,17 @@ QString Printable(const std::u16string& text) {
   return shown;
 }
 
+QString Tr(const char* text) {
+  return QString::fromStdU16String(Translate(text));
+}
+
+bool IsRedo(const QKeyEvent* e) {
+  const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+  return e->matches(QKeySequence::Redo) ||
+         (e->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+         (e->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
 }  // namespace
 
 LogView::LogView(QWidget* parent) : TextPane(parent) {
@@ -40,6 +55,7 @@ LogView::LogView(QWidget* parent) : TextPane(parent) {
 void LogView::Clear() {
   store_.Clear();
   document_.Reset();
+  history_.Clear();
   caret_ = anchor_ = {};
   preferredColumn_ = 0;
   verticalScrollBar()->setValue(0);
@@ -70,7 +86,41 @@ void LogView::EndUpdate() {
 void LogView::TextChanged() {
   UpdateScrollBars();
   EnsureCaretVisible();
+  RestartBlink();
   viewport()->update();
+}
+
+void LogView::RestartBlink() {
+  caretShown_ = true;
+  const int flashTime = QApplication::cursorFlashTime();
+  if (hasFocus() && flashTime > 0)
+    blinkTimer_.start(flashTime / 2, this);
+  else
+    blinkTimer_.stop();
+}
+
+void LogView::timerEvent(QTimerEvent* e) {
+  if (e->timerId() != blinkTimer_.timerId()) {
+    TextPane::timerEvent(e);
+    return;
+  }
+  caretShown_ = !caretShown_;
+  // Only the caret's row is painted again.
+  const long long row =
+      static_cast<long long>(caret_.line) - static_cast<long long>(verticalScrollBar()->value());
+  if (row >= 0 && row <= FullRows())
+    viewport()->update(0, static_cast<int>(row) * LineHeight(), viewport()->width(), LineHeight());
+}
+
+void LogView::focusInEvent(QFocusEvent* e) {
+  TextPane::focusInEvent(e);
+  RestartBlink();
+}
+
+void LogView::focusOutEvent(QFocusEvent* e) {
+  TextPane::focusOutEvent(e);
+  blinkTimer_.stop();
+  caretShown_ = true;
 }
 
 void LogView::UpdateScrollBars() {
@@ -125,7 +175,8 @@ void LogView::paintEvent(QPaintEvent*) {
   const std::size_t lines = document_.LineCount();
   for (int row = 0; row < rows && firstLine + row < lines; ++row)
     PaintLine(painter, row, firstLine + row, firstColumn, columns);
-  if (caret_.line >= firstLine && caret_.line < firstLine + rows && caret_.column >= firstColumn)
+  if (caretShown_ && caret_.line >= firstLine && caret_.line < firstLine + rows &&
+      caret_.column >= firstColumn)
     PaintCaret(painter, static_cast<int>(caret_.line - firstLine), caret_.column - firstColumn);
 }
 
@@ -160,7 +211,9 @@ TextPosition LogView::PositionAt(QPoint point) const {
 void LogView::SetCaret(TextPosition position, bool extend) {
   caret_ = document_.Clip(position);
   if (!extend) anchor_ = caret_;
+  history_.EndTyping();
   EnsureCaretVisible();
+  RestartBlink();
   viewport()->update();
 }
 
@@ -170,8 +223,12 @@ void LogView::SelectAll() {
   viewport()->update();
 }
 
+std::uint64_t LogView::SelectionLength() const {
+  return document_.Distance(SelectionStart(), SelectionEnd(), kMaxCopyLength);
+}
+
 QString LogView::SelectedText() const {
-  const std::uint64_t length = document_.Distance(SelectionStart(), SelectionEnd(), kMaxCopyLength);
+  const std::uint64_t length = SelectionLength();
   if (length > kMaxCopyLength) return {};
   QString text;
   text.reserve(static_cast<qsizetype>(length));
@@ -181,15 +238,21 @@ QString LogView::SelectedText() const {
   return text;
 }
 
+bool LogView::CopyFits() {
+  const std::uint64_t length = SelectionLength();
+  if (length <= kMaxCopyLength) return true;
+  emit CopyTooLarge();
+  return false;
+}
+
 void LogView::Copy() {
-  if (HasSelection()) ToClipboard(SelectedText());
+  if (HasSelection() && CopyFits()) ToClipboard(SelectedText());
 }
 
 void LogView::Cut() {
-  if (!HasSelection()) return;
-  const QString text = SelectedText();
-  ToClipboard(text);
-  if (!text.isEmpty()) InsertText({});
+  if (!HasSelection() || !CopyFits()) return;
+  ToClipboard(SelectedText());
+  DeleteSelection();
 }
 
 void LogView::Paste() {
@@ -199,22 +262,37 @@ void LogView::Paste() {
   if (!text.isEmpty()) InsertText(text);
 }
 
-void LogView::InsertText(const QString& text) {
-  if (HasSelection()) {
-    const TextPosition start = SelectionStart();
-    document_.Remove(start, SelectionEnd());
-    caret_ = start;
-  }
-  if (!text.isEmpty()) caret_ = document_.Insert(caret_, text.toStdU16String());
-  caret_ = document_.Clip(caret_);
-  anchor_ = caret_;
+void LogView::InsertText(const QString& text, bool typing) {
+  Replace(SelectionStart(), SelectionEnd(), LogDocument::FromText(text.toStdU16String()), typing);
+}
+
+void LogView::DeleteSelection() {
+  if (HasSelection()) Replace(SelectionStart(), SelectionEnd(), {}, false);
+}
+
+void LogView::Replace(TextPosition from, TextPosition to, LogDocument::Fragment fragment,
+                      bool typing) {
+  if (from == to && !fragment.multiLine && fragment.head.empty()) return;
+  PlaceAfterEdit(history_.Replace(document_, from, to, std::move(fragment), typing));
+}
+
+void LogView::PlaceAfterEdit(TextPosition caret) {
+  caret_ = anchor_ = document_.Clip(caret);
   preferredColumn_ = caret_.column;
   TextChanged();
 }
 
+void LogView::Undo() {
+  if (CanUndo()) PlaceAfterEdit(history_.Undo(document_));
+}
+
+void LogView::Redo() {
+  if (CanRedo()) PlaceAfterEdit(history_.Redo(document_));
+}
+
 void LogView::DeleteCharacter(bool backward) {
   if (HasSelection()) {
-    InsertText({});
+    DeleteSelection();
     return;
   }
   TextPosition from = caret_;
@@ -232,11 +310,45 @@ void LogView::DeleteCharacter(bool backward) {
       to = {caret_.line + 1, 0};
     }
   }
-  if (from == to) return;
-  document_.Remove(from, to);
-  caret_ = anchor_ = document_.Clip(from);
-  preferredColumn_ = caret_.column;
-  TextChanged();
+  Replace(from, to, {}, false);
+}
+
+std::unique_ptr<QMenu> LogView::CreateContextMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName(QStringLiteral("logMenu"));
+  auto add = [this, &menu](const char* text, const QKeySequence& keys, bool enabled,
+                           void (LogView::*handler)()) {
+    QAction* action = menu->addAction(Tr(text));
+    action->setShortcut(keys);
+    action->setShortcutVisibleInContextMenu(true);
+    action->setEnabled(enabled);
+    // The menu runs the chosen handler inside its own event loop: failures stay in the guard.
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+  };
+  const bool text = document_.LineCount() > 0;
+  add(N_("&Undo"), QKeySequence::Undo, CanUndo(), &LogView::Undo);
+  add(N_("&Redo"), QKeySequence::Redo, CanRedo(), &LogView::Redo);
+  menu->addSeparator();
+  add(N_("Cu&t"), QKeySequence::Cut, HasSelection(), &LogView::Cut);
+  add(N_("&Copy"), QKeySequence::Copy, HasSelection(), &LogView::Copy);
+  add(N_("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
+      &LogView::Paste);
+  add(N_("Delete"), QKeySequence::Delete, HasSelection(), &LogView::DeleteSelection);
+  menu->addSeparator();
+  add(N_("Select All"), QKeySequence::SelectAll, text, &LogView::SelectAll);
+  menu->addSeparator();
+  add(N_("Save log…"), {}, true, &LogView::RequestSave);
+  return menu;
+}
+
+void LogView::RequestSave() {
+  emit SaveLogRequested();
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent* e) {
+  std::unique_ptr<QMenu> menu = CreateContextMenu();
+  menu->exec(e->globalPos());
 }
 
 TextPosition LogView::WordStep(TextPosition from, bool forward) const {
@@ -343,7 +455,8 @@ bool LogView::HandleNavigation(QKeyEvent* e) {
 
 bool LogView::IsEditingKey(const QKeyEvent* e) {
   if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut) ||
-      e->matches(QKeySequence::Paste) || e->matches(QKeySequence::SelectAll))
+      e->matches(QKeySequence::Paste) || e->matches(QKeySequence::SelectAll) ||
+      e->matches(QKeySequence::Undo) || IsRedo(e))
     return true;
   const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
   if (modifiers & ~Qt::ShiftModifier) return false;
@@ -386,6 +499,10 @@ void LogView::keyPressEvent(QKeyEvent* e) {
     Cut();
   } else if (e->matches(QKeySequence::Paste)) {
     Paste();
+  } else if (e->matches(QKeySequence::Undo)) {
+    Undo();
+  } else if (IsRedo(e)) {
+    Redo();
   } else if (HandleNavigation(e)) {
   } else if (e->key() == Qt::Key_Backspace) {
     DeleteCharacter(true);
@@ -394,7 +511,7 @@ void LogView::keyPressEvent(QKeyEvent* e) {
   } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     InsertText(QStringLiteral("\n"));
   } else if (IsEditingKey(e) && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-    InsertText(e->text());
+    InsertText(e->text(), true);
   } else {
     TextPane::keyPressEvent(e);
     return;
@@ -448,7 +565,7 @@ void LogView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void LogView::inputMethodEvent(QInputMethodEvent* e) {
-  if (!e->commitString().isEmpty()) InsertText(e->commitString());
+  if (!e->commitString().isEmpty()) InsertText(e->commitString(), true);
   e->accept();
 }
 

@@ -36,6 +36,13 @@ bool TextPane::Guarded(const std::function<bool()>& handler) {
   return handled;
 }
 
+void TextPane::RunGuarded(const std::function<void()>& handler) {
+  Guarded([&] {
+    handler();
+    return true;
+  });
+}
+
 bool TextPane::event(QEvent* e) {
   return Guarded([&] { return QAbstractScrollArea::event(e); });
 }

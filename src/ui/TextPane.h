@@ -57,6 +57,10 @@ class TextPane : public QAbstractScrollArea {
   // Paints the caret before cell `column` of view row `row`, when the pane has the focus.
   void PaintCaret(QPainter& painter, int row, std::size_t column) const;
 
+  // Runs a handler through the guard, as the pane's events are (for handlers that a menu or a
+  // timer starts).
+  void RunGuarded(const std::function<void()>& handler);
+
   // Puts text on the clipboard; an empty text (a selection too large to copy) only beeps.
   static void ToClipboard(const QString& text);
   static int ClampToInt(std::size_t value);
