@@ -5,6 +5,8 @@
 //   - a click on the "decoded" column header;
 //   - building and showing the hex view;
 //   - undo and redo of an edit of the 2 MB-block dictionary's log;
+//   - a caret step and a Backspace in its longest line (6.29 M characters), and the scroll range
+//     after deleting everything;
 //   - Save log of a 300 KB dictionary's trace (8.9 GB), beside vorlex-dump --json of the same
 //     file into /dev/null.
 // Peak memory: run the Open benchmark alone, it reports the process' peak resident size:
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -244,6 +247,42 @@ void LogUndoRedo(benchmark::State& state) {
   state.counters["longest_line"] = static_cast<double>(log.Document().MaxLength());
 }
 BENCHMARK(LogUndoRedo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A key in the middle of the longest line: 0 Right, 1 Left, 2 Backspace; the repaint that
+// follows is LogRepaint's.
+void LogKeyInLongestLine(benchmark::State& state) {
+  Windows& w = WithLargeOpened();
+  vorlex::ui::LogView& log = *w.Main().logPane;
+  const std::size_t longest = LongestLine(log.Document());
+  log.SetCaret({longest, log.Document().Length(longest) / 2});
+  const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_Backspace};
+  QKeyEvent press(QEvent::KeyPress, keys[state.range(0)], Qt::NoModifier);
+  int edits = 0;
+  for (auto _ : state) {
+    QCoreApplication::sendEvent(&log, &press);
+    ++edits;
+  }
+  if (state.range(0) == 2)
+    while (edits-- > 0 && log.CanUndo()) log.Undo();
+  state.counters["line_length"] = static_cast<double>(log.Document().Length(longest));
+}
+BENCHMARK(LogKeyInLongestLine)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Select all and type a letter: the scroll range then follows the one short line left.
+void LogTypeOverEverything(benchmark::State& state) {
+  Windows& w = WithLargeOpened();
+  vorlex::ui::LogView& log = *w.Main().logPane;
+  for (auto _ : state) {
+    log.SelectAll();
+    log.InsertText(QStringLiteral("x"), true);
+    state.PauseTiming();
+    if (log.horizontalScrollBar()->maximum() != 0) state.SkipWithError("range not updated");
+    log.Undo();
+    state.ResumeTiming();
+  }
+  state.counters["longest_line"] = static_cast<double>(log.Document().MaxLength());
+}
+BENCHMARK(LogTypeOverEverything)->Unit(benchmark::kMillisecond);
 
 // vorlex-dump --json of the 300 KB dictionary into /dev/null: the yardstick of Save log.
 void DumpJsonOfTrace(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 #include "Translate.h"
@@ -19,6 +20,10 @@ namespace {
 
 // Word moves read a line in pieces of this many code units.
 constexpr std::size_t kScanPiece = 256;
+// Characters are found in a window of the line this many code units either side of the caret,
+// widened up to kMaxClusterReach when a character runs past its edge.
+constexpr std::size_t kClusterReach = 32;
+constexpr std::size_t kMaxClusterReach = std::size_t{1} << 16;
 
 bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\t';
@@ -210,6 +215,7 @@ TextPosition LogView::PositionAt(QPoint point) const {
 
 void LogView::SetCaret(TextPosition position, bool extend) {
   caret_ = document_.Clip(position);
+  caret_.column = ClusterBoundary(caret_, Cluster::kAtOrBefore);
   if (!extend) anchor_ = caret_;
   history_.EndTyping();
   EnsureCaretVisible();
@@ -299,13 +305,13 @@ void LogView::DeleteCharacter(bool backward) {
   TextPosition to = caret_;
   if (backward) {
     if (caret_.column > 0) {
-      from.column = caret_.column - 1;
+      from.column = ClusterBoundary(caret_, Cluster::kPrevious);
     } else if (caret_.line > 0) {
       from = {caret_.line - 1, document_.Length(caret_.line - 1)};
     }
   } else {
     if (caret_.column < document_.Length(caret_.line)) {
-      to.column = caret_.column + 1;
+      to.column = ClusterBoundary(caret_, Cluster::kNext);
     } else if (caret_.line + 1 < document_.LineCount()) {
       to = {caret_.line + 1, 0};
     }
@@ -349,6 +355,35 @@ void LogView::RequestSave() {
 void LogView::contextMenuEvent(QContextMenuEvent* e) {
   std::unique_ptr<QMenu> menu = CreateContextMenu();
   menu->exec(e->globalPos());
+}
+
+std::size_t LogView::ClusterBoundary(TextPosition at, Cluster which) const {
+  const std::size_t length = document_.Length(at.line);
+  at.column = std::min(at.column, length);
+  std::u16string window;
+  for (std::size_t reach = kClusterReach;; reach *= 2) {
+    const std::size_t from = at.column > reach ? at.column - reach : 0;
+    const std::size_t to = std::min(length, at.column + reach);
+    window.clear();
+    document_.AppendText(at.line, from, to - from, window);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                               reinterpret_cast<const QChar*>(window.data()),
+                               static_cast<qsizetype>(window.size()));
+    finder.setPosition(static_cast<qsizetype>(at.column - from));
+    qsizetype found = finder.position();
+    if (which == Cluster::kNext)
+      found = finder.toNextBoundary();
+    else if (which == Cluster::kPrevious || !finder.isAtBoundary())
+      found = finder.toPreviousBoundary();
+    // The window's edges count as boundaries; one that is not the line's own edge may cut a
+    // character that goes on beyond it.
+    const bool cut =
+        (found <= 0 && from > 0) || (found >= static_cast<qsizetype>(window.size()) && to < length);
+    if (!cut || reach >= kMaxClusterReach) {
+      if (found < 0) return which == Cluster::kNext ? to : from;
+      return from + static_cast<std::size_t>(found);
+    }
+  }
 }
 
 TextPosition LogView::WordStep(TextPosition from, bool forward) const {
@@ -407,7 +442,7 @@ bool LogView::HandleNavigation(QKeyEvent* e) {
       else if (control)
         target = WordStep(caret_, false);
       else if (caret_.column > 0)
-        --target.column;
+        target.column = ClusterBoundary(caret_, Cluster::kPrevious);
       else if (caret_.line > 0)
         target = {caret_.line - 1, document_.Length(caret_.line - 1)};
       break;
@@ -417,7 +452,7 @@ bool LogView::HandleNavigation(QKeyEvent* e) {
       else if (control)
         target = WordStep(caret_, true);
       else if (caret_.column < document_.Length(caret_.line))
-        ++target.column;
+        target.column = ClusterBoundary(caret_, Cluster::kNext);
       else if (caret_.line + 1 < lines)
         target = {caret_.line + 1, 0};
       break;

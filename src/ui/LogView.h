@@ -110,6 +110,10 @@ class LogView : public TextPane {
   TextPosition SelectionStart() const { return std::min(anchor_, caret_); }
   TextPosition SelectionEnd() const { return std::max(anchor_, caret_); }
   TextPosition WordStep(TextPosition from, bool forward) const;
+  // Whole characters (grapheme clusters): the boundary after `at`, before it, or `at` itself
+  // when it is one (else the one before). Reads only a window of the line around `at`.
+  enum class Cluster { kNext, kPrevious, kAtOrBefore };
+  std::size_t ClusterBoundary(TextPosition at, Cluster which) const;
   void PaintLine(QPainter& painter, int row, std::size_t line, std::size_t firstColumn,
                  std::size_t columns) const;
 

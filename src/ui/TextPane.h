@@ -54,6 +54,8 @@ class TextPane : public QAbstractScrollArea {
   // Paints text as view row `row`; cells [selectedFrom, selectedTo) of it show selected.
   void PaintRow(QPainter& painter, int row, const QString& text, std::size_t selectedFrom,
                 std::size_t selectedTo) const;
+  // Draws text from the baseline's point, each character from its own cell.
+  void DrawCells(QPainter& painter, QPointF baseline, const QString& text) const;
   // Paints the caret before cell `column` of view row `row`, when the pane has the focus.
   void PaintCaret(QPainter& painter, int row, std::size_t column) const;
 
