@@ -354,7 +354,12 @@ void LogView::RequestSave() {
 
 void LogView::contextMenuEvent(QContextMenuEvent* e) {
   std::unique_ptr<QMenu> menu = CreateContextMenu();
-  menu->exec(e->globalPos());
+  // From the keyboard the menu opens at the caret.
+  QPoint at = e->globalPos();
+  if (e->reason() == QContextMenuEvent::Keyboard)
+    at = viewport()->mapToGlobal(
+        inputMethodQuery(Qt::ImCursorRectangle).toRectF().bottomLeft().toPoint());
+  menu->exec(at);
 }
 
 std::size_t LogView::ClusterBoundary(TextPosition at, Cluster which) const {
