@@ -3,7 +3,12 @@
 //     64 KB dictionary;
 //   - a repaint of the log at the top, the middle, the bottom and far right in the longest line;
 //   - a click on the "decoded" column header;
-//   - building and showing the hex view.
+//   - building and showing the hex view;
+//   - undo and redo of an edit of the 2 MB-block dictionary's log;
+//   - a caret step and a Backspace in its longest line (6.29 M characters), and the scroll range
+//     after deleting everything;
+//   - Save log of a 300 KB dictionary's trace (8.9 GB), beside vorlex-dump --json of the same
+//     file into /dev/null.
 // Peak memory: run the Open benchmark alone, it reports the process' peak resident size:
 //   build-gui/gui_bench --benchmark_filter=OpenToPaint/large
 
@@ -12,12 +17,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
 
 #include "HexWindow.h"
+#include "LogFileWriter.h"
 #include "MainWindow.h"
 #include "WdbDictionary.h"
 
@@ -99,6 +107,12 @@ Windows& TheWindows() {
 const QString& LargeFile() {
   static const QString file = TheWindows().Write(
       QStringLiteral("large"), vorlex::testing::LargeBlockDictionary(std::size_t{2} << 20));
+  return file;
+}
+
+const QString& TraceFile() {
+  static const QString file = TheWindows().Write(
+      QStringLiteral("trace"), vorlex::testing::SyntheticDictionary(std::size_t{300000}));
   return file;
 }
 
@@ -190,6 +204,115 @@ void HexViewShow(benchmark::State& state) {
   state.counters["dump_lines"] = static_cast<double>(w.Hex().hexMemo->LineCount());
 }
 BENCHMARK(HexViewShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The longest line of the log.
+std::size_t LongestLine(const vorlex::ui::LogDocument& document) {
+  for (std::size_t line = 0; line < document.LineCount(); ++line)
+    if (document.Length(line) == document.MaxLength()) return line;
+  return 0;
+}
+
+// One undo and one redo, each followed by a repaint of the log, of:
+//   0: a deletion from the middle of the longest line to the middle of a line 1000 lines on;
+//   1: a letter typed in the middle of the longest line;
+//   2: select all and delete.
+void LogUndoRedo(benchmark::State& state) {
+  Windows& w = WithLargeOpened();
+  vorlex::ui::LogView& log = *w.Main().logPane;
+  const std::size_t longest = LongestLine(log.Document());
+  const std::size_t middle = log.Document().Length(longest) / 2;
+  switch (state.range(0)) {
+    case 0:
+      log.SetCaret({longest, middle});
+      log.SetCaret({longest + 1000, log.Document().Length(longest + 1000) / 2}, true);
+      log.DeleteSelection();
+      break;
+    case 1:
+      log.SetCaret({longest, middle});
+      log.InsertText(QStringLiteral("x"), true);
+      break;
+    default:
+      log.SelectAll();
+      log.DeleteSelection();
+      break;
+  }
+  for (auto _ : state) {
+    log.Undo();
+    log.viewport()->repaint();
+    log.Redo();
+    log.viewport()->repaint();
+  }
+  state.counters["undo_plus_redo"] = 1;
+  log.Undo();
+  state.counters["longest_line"] = static_cast<double>(log.Document().MaxLength());
+}
+BENCHMARK(LogUndoRedo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A key in the middle of the longest line: 0 Right, 1 Left, 2 Backspace; the repaint that
+// follows is LogRepaint's.
+void LogKeyInLongestLine(benchmark::State& state) {
+  Windows& w = WithLargeOpened();
+  vorlex::ui::LogView& log = *w.Main().logPane;
+  const std::size_t longest = LongestLine(log.Document());
+  log.SetCaret({longest, log.Document().Length(longest) / 2});
+  const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_Backspace};
+  QKeyEvent press(QEvent::KeyPress, keys[state.range(0)], Qt::NoModifier);
+  int edits = 0;
+  for (auto _ : state) {
+    QCoreApplication::sendEvent(&log, &press);
+    ++edits;
+  }
+  if (state.range(0) == 2)
+    while (edits-- > 0 && log.CanUndo()) log.Undo();
+  state.counters["line_length"] = static_cast<double>(log.Document().Length(longest));
+}
+BENCHMARK(LogKeyInLongestLine)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Select all and type a letter: the scroll range then follows the one short line left.
+void LogTypeOverEverything(benchmark::State& state) {
+  Windows& w = WithLargeOpened();
+  vorlex::ui::LogView& log = *w.Main().logPane;
+  for (auto _ : state) {
+    log.SelectAll();
+    log.InsertText(QStringLiteral("x"), true);
+    state.PauseTiming();
+    if (log.horizontalScrollBar()->maximum() != 0) state.SkipWithError("range not updated");
+    log.Undo();
+    state.ResumeTiming();
+  }
+  state.counters["longest_line"] = static_cast<double>(log.Document().MaxLength());
+}
+BENCHMARK(LogTypeOverEverything)->Unit(benchmark::kMillisecond);
+
+// vorlex-dump --json of the 300 KB dictionary into /dev/null: the yardstick of Save log.
+void DumpJsonOfTrace(benchmark::State& state) {
+  const QString file = TraceFile();
+  const QString dump = QCoreApplication::applicationDirPath() + QStringLiteral("/vorlex-dump");
+  for (auto _ : state) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(dump, {QStringLiteral("--json"), file});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+      state.SkipWithError("vorlex-dump failed");
+  }
+}
+BENCHMARK(DumpJsonOfTrace)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Save log of the same dictionary's log (8.9 GB of text) to a file on disk.
+void SaveLogOfTrace(benchmark::State& state) {
+  Windows& w = TheWindows();
+  w.OpenAndPaint(TraceFile());
+  const vorlex::ui::LogDocument& document = w.Main().logPane->Document();
+  const double peakBefore = PeakResidentMegabytes();
+  QTemporaryDir folder;
+  const QString target = folder.filePath(QStringLiteral("log.txt"));
+  for (auto _ : state) vorlex::ui::LogFileWriter::Write(document, target);
+  state.counters["file_GB"] = static_cast<double>(QFile(target).size()) / 1e9;
+  state.counters["peak_rss_MB_before"] = peakBefore;
+  state.counters["peak_rss_MB_after"] = PeakResidentMegabytes();
+  QFile::remove(target);
+}
+BENCHMARK(SaveLogOfTrace)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -1,13 +1,18 @@
 #include "LogView.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <algorithm>
+
+#include "Translate.h"
 
 namespace vorlex::ui {
 
@@ -15,6 +20,10 @@ namespace {
 
 // Word moves read a line in pieces of this many code units.
 constexpr std::size_t kScanPiece = 256;
+// Characters are found in a window of the line this many code units either side of the caret,
+// widened up to kMaxClusterReach when a character runs past its edge.
+constexpr std::size_t kClusterReach = 32;
+constexpr std::size_t kMaxClusterReach = std::size_t{1} << 16;
 
 bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\t';
@@ -26,6 +35,17 @@ QString Printable(const std::u16string& text) {
   for (QChar& c : shown)
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
   return shown;
+}
+
+QString Tr(const char* text) {
+  return QString::fromStdU16String(Translate(text));
+}
+
+bool IsRedo(const QKeyEvent* e) {
+  const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+  return e->matches(QKeySequence::Redo) ||
+         (e->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+         (e->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
 }  // namespace
@@ -40,6 +60,7 @@ LogView::LogView(QWidget* parent) : TextPane(parent) {
 void LogView::Clear() {
   store_.Clear();
   document_.Reset();
+  history_.Clear();
   caret_ = anchor_ = {};
   preferredColumn_ = 0;
   verticalScrollBar()->setValue(0);
@@ -70,7 +91,41 @@ void LogView::EndUpdate() {
 void LogView::TextChanged() {
   UpdateScrollBars();
   EnsureCaretVisible();
+  RestartBlink();
   viewport()->update();
+}
+
+void LogView::RestartBlink() {
+  caretShown_ = true;
+  const int flashTime = QApplication::cursorFlashTime();
+  if (hasFocus() && flashTime > 0)
+    blinkTimer_.start(flashTime / 2, this);
+  else
+    blinkTimer_.stop();
+}
+
+void LogView::timerEvent(QTimerEvent* e) {
+  if (e->timerId() != blinkTimer_.timerId()) {
+    TextPane::timerEvent(e);
+    return;
+  }
+  caretShown_ = !caretShown_;
+  // Only the caret's row is painted again.
+  const long long row =
+      static_cast<long long>(caret_.line) - static_cast<long long>(verticalScrollBar()->value());
+  if (row >= 0 && row <= FullRows())
+    viewport()->update(0, static_cast<int>(row) * LineHeight(), viewport()->width(), LineHeight());
+}
+
+void LogView::focusInEvent(QFocusEvent* e) {
+  TextPane::focusInEvent(e);
+  RestartBlink();
+}
+
+void LogView::focusOutEvent(QFocusEvent* e) {
+  TextPane::focusOutEvent(e);
+  blinkTimer_.stop();
+  caretShown_ = true;
 }
 
 void LogView::UpdateScrollBars() {
@@ -125,7 +180,8 @@ void LogView::paintEvent(QPaintEvent*) {
   const std::size_t lines = document_.LineCount();
   for (int row = 0; row < rows && firstLine + row < lines; ++row)
     PaintLine(painter, row, firstLine + row, firstColumn, columns);
-  if (caret_.line >= firstLine && caret_.line < firstLine + rows && caret_.column >= firstColumn)
+  if (caretShown_ && caret_.line >= firstLine && caret_.line < firstLine + rows &&
+      caret_.column >= firstColumn)
     PaintCaret(painter, static_cast<int>(caret_.line - firstLine), caret_.column - firstColumn);
 }
 
@@ -159,8 +215,11 @@ TextPosition LogView::PositionAt(QPoint point) const {
 
 void LogView::SetCaret(TextPosition position, bool extend) {
   caret_ = document_.Clip(position);
+  caret_.column = ClusterBoundary(caret_, Cluster::kAtOrBefore);
   if (!extend) anchor_ = caret_;
+  history_.EndTyping();
   EnsureCaretVisible();
+  RestartBlink();
   viewport()->update();
 }
 
@@ -170,8 +229,12 @@ void LogView::SelectAll() {
   viewport()->update();
 }
 
+std::uint64_t LogView::SelectionLength() const {
+  return document_.Distance(SelectionStart(), SelectionEnd(), kMaxCopyLength);
+}
+
 QString LogView::SelectedText() const {
-  const std::uint64_t length = document_.Distance(SelectionStart(), SelectionEnd(), kMaxCopyLength);
+  const std::uint64_t length = SelectionLength();
   if (length > kMaxCopyLength) return {};
   QString text;
   text.reserve(static_cast<qsizetype>(length));
@@ -181,15 +244,21 @@ QString LogView::SelectedText() const {
   return text;
 }
 
+bool LogView::CopyFits() {
+  const std::uint64_t length = SelectionLength();
+  if (length <= kMaxCopyLength) return true;
+  emit CopyTooLarge();
+  return false;
+}
+
 void LogView::Copy() {
-  if (HasSelection()) ToClipboard(SelectedText());
+  if (HasSelection() && CopyFits()) ToClipboard(SelectedText());
 }
 
 void LogView::Cut() {
-  if (!HasSelection()) return;
-  const QString text = SelectedText();
-  ToClipboard(text);
-  if (!text.isEmpty()) InsertText({});
+  if (!HasSelection() || !CopyFits()) return;
+  ToClipboard(SelectedText());
+  DeleteSelection();
 }
 
 void LogView::Paste() {
@@ -199,44 +268,127 @@ void LogView::Paste() {
   if (!text.isEmpty()) InsertText(text);
 }
 
-void LogView::InsertText(const QString& text) {
-  if (HasSelection()) {
-    const TextPosition start = SelectionStart();
-    document_.Remove(start, SelectionEnd());
-    caret_ = start;
-  }
-  if (!text.isEmpty()) caret_ = document_.Insert(caret_, text.toStdU16String());
-  caret_ = document_.Clip(caret_);
-  anchor_ = caret_;
+void LogView::InsertText(const QString& text, bool typing) {
+  Replace(SelectionStart(), SelectionEnd(), LogDocument::FromText(text.toStdU16String()), typing);
+}
+
+void LogView::DeleteSelection() {
+  if (HasSelection()) Replace(SelectionStart(), SelectionEnd(), {}, false);
+}
+
+void LogView::Replace(TextPosition from, TextPosition to, LogDocument::Fragment fragment,
+                      bool typing) {
+  if (from == to && !fragment.multiLine && fragment.head.empty()) return;
+  PlaceAfterEdit(history_.Replace(document_, from, to, std::move(fragment), typing));
+}
+
+void LogView::PlaceAfterEdit(TextPosition caret) {
+  caret_ = anchor_ = document_.Clip(caret);
   preferredColumn_ = caret_.column;
   TextChanged();
 }
 
+void LogView::Undo() {
+  if (CanUndo()) PlaceAfterEdit(history_.Undo(document_));
+}
+
+void LogView::Redo() {
+  if (CanRedo()) PlaceAfterEdit(history_.Redo(document_));
+}
+
 void LogView::DeleteCharacter(bool backward) {
   if (HasSelection()) {
-    InsertText({});
+    DeleteSelection();
     return;
   }
   TextPosition from = caret_;
   TextPosition to = caret_;
   if (backward) {
     if (caret_.column > 0) {
-      from.column = caret_.column - 1;
+      from.column = ClusterBoundary(caret_, Cluster::kPrevious);
     } else if (caret_.line > 0) {
       from = {caret_.line - 1, document_.Length(caret_.line - 1)};
     }
   } else {
     if (caret_.column < document_.Length(caret_.line)) {
-      to.column = caret_.column + 1;
+      to.column = ClusterBoundary(caret_, Cluster::kNext);
     } else if (caret_.line + 1 < document_.LineCount()) {
       to = {caret_.line + 1, 0};
     }
   }
-  if (from == to) return;
-  document_.Remove(from, to);
-  caret_ = anchor_ = document_.Clip(from);
-  preferredColumn_ = caret_.column;
-  TextChanged();
+  Replace(from, to, {}, false);
+}
+
+std::unique_ptr<QMenu> LogView::CreateContextMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName(QStringLiteral("logMenu"));
+  auto add = [this, &menu](const char* text, const QKeySequence& keys, bool enabled,
+                           void (LogView::*handler)()) {
+    QAction* action = menu->addAction(Tr(text));
+    action->setShortcut(keys);
+    action->setShortcutVisibleInContextMenu(true);
+    action->setEnabled(enabled);
+    // The menu runs the chosen handler inside its own event loop: failures stay in the guard.
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+  };
+  const bool text = document_.LineCount() > 0;
+  add(N_("&Undo"), QKeySequence::Undo, CanUndo(), &LogView::Undo);
+  add(N_("&Redo"), QKeySequence::Redo, CanRedo(), &LogView::Redo);
+  menu->addSeparator();
+  add(N_("Cu&t"), QKeySequence::Cut, HasSelection(), &LogView::Cut);
+  add(N_("&Copy"), QKeySequence::Copy, HasSelection(), &LogView::Copy);
+  add(N_("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
+      &LogView::Paste);
+  add(N_("Delete"), QKeySequence::Delete, HasSelection(), &LogView::DeleteSelection);
+  menu->addSeparator();
+  add(N_("Select All"), QKeySequence::SelectAll, text, &LogView::SelectAll);
+  menu->addSeparator();
+  add(N_("Save log…"), {}, true, &LogView::RequestSave);
+  return menu;
+}
+
+void LogView::RequestSave() {
+  emit SaveLogRequested();
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent* e) {
+  std::unique_ptr<QMenu> menu = CreateContextMenu();
+  // From the keyboard the menu opens at the caret.
+  QPoint at = e->globalPos();
+  if (e->reason() == QContextMenuEvent::Keyboard)
+    at = viewport()->mapToGlobal(
+        inputMethodQuery(Qt::ImCursorRectangle).toRectF().bottomLeft().toPoint());
+  menu->exec(at);
+}
+
+std::size_t LogView::ClusterBoundary(TextPosition at, Cluster which) const {
+  const std::size_t length = document_.Length(at.line);
+  at.column = std::min(at.column, length);
+  std::u16string window;
+  for (std::size_t reach = kClusterReach;; reach *= 2) {
+    const std::size_t from = at.column > reach ? at.column - reach : 0;
+    const std::size_t to = std::min(length, at.column + reach);
+    window.clear();
+    document_.AppendText(at.line, from, to - from, window);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                               reinterpret_cast<const QChar*>(window.data()),
+                               static_cast<qsizetype>(window.size()));
+    finder.setPosition(static_cast<qsizetype>(at.column - from));
+    qsizetype found = finder.position();
+    if (which == Cluster::kNext)
+      found = finder.toNextBoundary();
+    else if (which == Cluster::kPrevious || !finder.isAtBoundary())
+      found = finder.toPreviousBoundary();
+    // The window's edges count as boundaries; one that is not the line's own edge may cut a
+    // character that goes on beyond it.
+    const bool cut =
+        (found <= 0 && from > 0) || (found >= static_cast<qsizetype>(window.size()) && to < length);
+    if (!cut || reach >= kMaxClusterReach) {
+      if (found < 0) return which == Cluster::kNext ? to : from;
+      return from + static_cast<std::size_t>(found);
+    }
+  }
 }
 
 TextPosition LogView::WordStep(TextPosition from, bool forward) const {
@@ -295,7 +447,7 @@ bool LogView::HandleNavigation(QKeyEvent* e) {
       else if (control)
         target = WordStep(caret_, false);
       else if (caret_.column > 0)
-        --target.column;
+        target.column = ClusterBoundary(caret_, Cluster::kPrevious);
       else if (caret_.line > 0)
         target = {caret_.line - 1, document_.Length(caret_.line - 1)};
       break;
@@ -305,7 +457,7 @@ bool LogView::HandleNavigation(QKeyEvent* e) {
       else if (control)
         target = WordStep(caret_, true);
       else if (caret_.column < document_.Length(caret_.line))
-        ++target.column;
+        target.column = ClusterBoundary(caret_, Cluster::kNext);
       else if (caret_.line + 1 < lines)
         target = {caret_.line + 1, 0};
       break;
@@ -343,7 +495,8 @@ bool LogView::HandleNavigation(QKeyEvent* e) {
 
 bool LogView::IsEditingKey(const QKeyEvent* e) {
   if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut) ||
-      e->matches(QKeySequence::Paste) || e->matches(QKeySequence::SelectAll))
+      e->matches(QKeySequence::Paste) || e->matches(QKeySequence::SelectAll) ||
+      e->matches(QKeySequence::Undo) || IsRedo(e))
     return true;
   const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
   if (modifiers & ~Qt::ShiftModifier) return false;
@@ -386,6 +539,10 @@ void LogView::keyPressEvent(QKeyEvent* e) {
     Cut();
   } else if (e->matches(QKeySequence::Paste)) {
     Paste();
+  } else if (e->matches(QKeySequence::Undo)) {
+    Undo();
+  } else if (IsRedo(e)) {
+    Redo();
   } else if (HandleNavigation(e)) {
   } else if (e->key() == Qt::Key_Backspace) {
     DeleteCharacter(true);
@@ -394,7 +551,7 @@ void LogView::keyPressEvent(QKeyEvent* e) {
   } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     InsertText(QStringLiteral("\n"));
   } else if (IsEditingKey(e) && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-    InsertText(e->text());
+    InsertText(e->text(), true);
   } else {
     TextPane::keyPressEvent(e);
     return;
@@ -448,7 +605,7 @@ void LogView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void LogView::inputMethodEvent(QInputMethodEvent* e) {
-  if (!e->commitString().isEmpty()) InsertText(e->commitString());
+  if (!e->commitString().isEmpty()) InsertText(e->commitString(), true);
   e->accept();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -18,7 +19,9 @@
 #include "ApplicationTitle.h"
 #include "FilePath.h"
 #include "HexWindow.h"
+#include "LogFileWriter.h"
 #include "MainOutputs.h"
+#include "ReportListKeys.h"
 #include "SvgIconEngine.h"
 #include "TextFormat.h"
 #include "Translate.h"
@@ -38,6 +41,17 @@ constexpr std::array<int, kColumnCount> kColumnWidths = {40, 30, 50, 60, 60, 100
 QString Tr(const char* text) {
   return QString::fromStdU16String(Translate(text));
 }
+
+// What each column of the word list holds, shown when the pointer rests on its header.
+constexpr std::array<const char*, kColumnCount> kColumnToolTips = {
+    N_("#: the row's number, in the order in which the analysis added the rows"),
+    N_("blk: the number of the block that holds the record (1 to 10)"),
+    N_("# in blk: the record's number within its block; 000 on the block's own row"),
+    N_("x: high four bits of the record's first byte"),
+    N_("len: low four bits of the record's first byte"),
+    N_("unknown: second and third byte of the record header, in hex"),
+    N_("decoded: the word decoded from the record's data with the symbol table"),
+    N_("full hex: the whole record in hex")};
 
 // While an Open runs, the word list and the log take their rows and lines without updating the
 // screen; both are brought up to date once when it ends, also when it fails.
@@ -85,6 +99,8 @@ void MainWindow::CreateControls() {
   logPane->setFont(PaneFont());
   logPane->SetHandlerGuard(
       [this](const std::function<void()>& handler) { RunHandler(this, handler); });
+  connect(logPane, &LogView::SaveLogRequested, this, &MainWindow::SaveLog);
+  connect(logPane, &LogView::CopyTooLarge, this, &MainWindow::OfferSaveLog);
 
   splitter = new SplitterBar(wordList, this);
   connect(splitter, &SplitterBar::Resized, this, [this](int logHeight) {
@@ -213,6 +229,9 @@ void MainWindow::CreateWordList() {
   QStringList captions;
   for (const char* caption : kColumnCaptions) captions.push_back(Tr(caption));
   words_->SetCaptions(captions);
+  QStringList toolTips;
+  for (const char* toolTip : kColumnToolTips) toolTips.push_back(Tr(toolTip));
+  words_->SetToolTips(toolTips);
   wordList = new QTableView(this);
   wordList->setModel(words_);
   wordList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -222,6 +241,8 @@ void MainWindow::CreateWordList() {
   wordList->setShowGrid(true);
   wordList->setWordWrap(false);
   wordList->setTabKeyNavigation(false);
+  // Home, End and the arrows move as in a report list.
+  wordList->installEventFilter(new ReportListKeys(wordList));
 
   QHeaderView* rows = wordList->verticalHeader();
   rows->hide();
@@ -239,9 +260,8 @@ void MainWindow::CreateWordList() {
     columns->resizeSection(column, kColumnWidths[static_cast<std::size_t>(column)]);
   // Row numbers of up to six digits stay readable when the desktop's font is wider than the
   // list was made for.
-  const int cellMargins = 2 * (wordList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2);
   const int numberWidth =
-      wordList->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + cellMargins;
+      wordList->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + CellMargins();
   columns->resizeSection(kColumnNumber, std::max(kColumnWidths[kColumnNumber], numberWidth));
   connect(columns, &QHeaderView::sectionClicked, this, &MainWindow::OnHeaderClicked);
 
@@ -250,6 +270,22 @@ void MainWindow::CreateWordList() {
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
     palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
   wordList->setPalette(palette);
+}
+
+int MainWindow::CellMargins() const {
+  return 2 * (wordList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2);
+}
+
+void MainWindow::FitNumberColumns() {
+  const QFontMetrics metrics = wordList->fontMetrics();
+  int digitWidth = 0;
+  for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+    digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QChar(digit)));
+  QHeaderView* columns = wordList->horizontalHeader();
+  for (int column : {static_cast<int>(kColumnNumber), static_cast<int>(kColumnInBlock)}) {
+    const int needed = words_->LongestNumberDigits(column) * digitWidth + CellMargins();
+    if (needed > columns->sectionSize(column)) columns->resizeSection(column, needed);
+  }
 }
 
 void MainWindow::ArrangeControls() {
@@ -305,6 +341,8 @@ void MainWindow::OpenFile() {
     OpenScope scope(*words_, *logPane);
     analysis_->Open(ToFilePath(fileName));
   });
+  // Also after a failed Open: the rows it added stay.
+  FitNumberColumns();
 }
 
 void MainWindow::ShowHexWindow() {
@@ -322,7 +360,46 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::OnHeaderClicked(int column) {
-  RunHandler(this, [this, column] { words_->ColumnClick(column); });
+  RunHandler(this, [this, column] {
+    words_->ColumnClick(column);
+    // The header shows which column was clicked last; every click sorts ascending.
+    QHeaderView* columns = wordList->horizontalHeader();
+    columns->setSortIndicatorShown(true);
+    columns->setSortIndicator(column, Qt::AscendingOrder);
+  });
+}
+
+void MainWindow::OfferSaveLog() {
+  RunHandler(this, [this] {
+    if (!hooks_.offerSaveLog) return;
+    const QString message =
+        Tr(N_("The selection is too large to copy: the clipboard takes at most %1 characters. "
+              "Save the log to a file instead?"))
+            .arg(static_cast<qulonglong>(LogView::kMaxCopyLength));
+    if (hooks_.offerSaveLog(this, ApplicationTitle(), message)) SaveLog();
+  });
+}
+
+void MainWindow::SaveLog() {
+  RunHandler(this, [this] {
+    if (!hooks_.chooseSaveFile) return;
+    const QString fileName = hooks_.chooseSaveFile(
+        this, Tr(N_("Text files (*.txt)")) + QStringLiteral(";;") + Tr(N_("All files (*)")));
+    if (fileName.isEmpty()) return;
+    // A long save shows its progress and can be cancelled; a cancelled save leaves no file.
+    constexpr int kSteps = 1000;
+    QProgressDialog progress(Tr(N_("Saving the log…")), Tr(N_("Cancel")), 0, kSteps, this);
+    progress.setObjectName(QStringLiteral("saveProgress"));
+    progress.setWindowTitle(ApplicationTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
+    LogFileWriter::Write(
+        logPane->Document(), fileName, [&progress](std::uint64_t written, std::uint64_t total) {
+          progress.setValue(static_cast<int>(total == 0 ? kSteps : written * kSteps / total));
+          return !progress.wasCanceled();
+        });
+  });
 }
 
 }  // namespace vorlex::ui

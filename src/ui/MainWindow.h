@@ -49,6 +49,8 @@ class MainWindow : public QWidget {
   void ShowHexWindow();
   void ShowAbout();
   void OnHeaderClicked(int column);
+  // Saves the log, with the user's edits, to a file the user chooses.
+  void SaveLog();
 
   // Controls and actions, owned by this window.
   QFrame* headerPanel = nullptr;
@@ -81,6 +83,11 @@ class MainWindow : public QWidget {
   void CreateWordList();
   void ArrangeControls();
   void ShowError(QWidget* parent, const QString& message);
+  // Widens the "#" and "# in blk" columns where their longest cell does not fit.
+  void FitNumberColumns();
+  int CellMargins() const;
+  // A copy was too large for the clipboard: says so and offers to save the log instead.
+  void OfferSaveLog();
 
   UiHooks hooks_;
   WordListModel* words_ = nullptr;

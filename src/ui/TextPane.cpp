@@ -5,9 +5,11 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace vorlex::ui {
 
@@ -34,6 +36,13 @@ bool TextPane::Guarded(const std::function<bool()>& handler) {
   bool handled = false;
   guard_([&] { handled = handler(); });
   return handled;
+}
+
+void TextPane::RunGuarded(const std::function<void()>& handler) {
+  Guarded([&] {
+    handler();
+    return true;
+  });
 }
 
 bool TextPane::event(QEvent* e) {
@@ -89,18 +98,47 @@ void TextPane::PaintRow(QPainter& painter, int row, const QString& text, std::si
   const QPointF baseline(kMargin, y + ascent_);
   painter.setPen(palette().color(group, QPalette::Text));
   if (selectedFrom >= selectedTo) {
-    painter.drawText(baseline, text);
+    DrawCells(painter, baseline, text);
     return;
   }
   const QRectF selected(kMargin + selectedFrom * charWidth_, y,
                         (selectedTo - selectedFrom) * charWidth_, lineHeight_);
   painter.fillRect(selected, palette().color(group, QPalette::Highlight));
-  painter.drawText(baseline, text);
+  DrawCells(painter, baseline, text);
   painter.save();
   painter.setClipRect(selected);
   painter.setPen(palette().color(group, QPalette::HighlightedText));
-  painter.drawText(baseline, text);
+  DrawCells(painter, baseline, text);
   painter.restore();
+}
+
+void TextPane::DrawCells(QPainter& painter, QPointF baseline, const QString& text) const {
+  // Characters below the combining marks are the font's own and one cell wide: a run of them is
+  // drawn in one go. Any other character (with its marks) is drawn on its own from the cell where
+  // it starts, by Qt's text drawing and so with its font fallback; a glyph of another width then
+  // does not push the rest of the row out of its cells.
+  auto plain = [&text](qsizetype at) { return text.at(at).unicode() < 0x300; };
+  const qsizetype size = text.size();
+  std::optional<QTextBoundaryFinder> characters;
+  auto draw = [&](qsizetype from, qsizetype to) {
+    if (to > from)
+      painter.drawText(QPointF(baseline.x() + static_cast<qreal>(from) * charWidth_, baseline.y()),
+                       text.mid(from, to - from));
+  };
+  qsizetype runStart = 0;
+  for (qsizetype at = 0; at < size;) {
+    if (plain(at) && (at + 1 == size || plain(at + 1))) {
+      ++at;
+      continue;
+    }
+    draw(runStart, at);
+    if (!characters) characters.emplace(QTextBoundaryFinder::Grapheme, text);
+    characters->setPosition(at);
+    const qsizetype end = std::max(at + 1, characters->toNextBoundary());
+    draw(at, end);
+    at = runStart = end;
+  }
+  draw(runStart, size);
 }
 
 void TextPane::PaintCaret(QPainter& painter, int row, std::size_t column) const {

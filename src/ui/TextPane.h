@@ -54,8 +54,14 @@ class TextPane : public QAbstractScrollArea {
   // Paints text as view row `row`; cells [selectedFrom, selectedTo) of it show selected.
   void PaintRow(QPainter& painter, int row, const QString& text, std::size_t selectedFrom,
                 std::size_t selectedTo) const;
+  // Draws text from the baseline's point, each character from its own cell.
+  void DrawCells(QPainter& painter, QPointF baseline, const QString& text) const;
   // Paints the caret before cell `column` of view row `row`, when the pane has the focus.
   void PaintCaret(QPainter& painter, int row, std::size_t column) const;
+
+  // Runs a handler through the guard, as the pane's events are (for handlers that a menu or a
+  // timer starts).
+  void RunGuarded(const std::function<void()>& handler);
 
   // Puts text on the clipboard; an empty text (a selection too large to copy) only beeps.
   static void ToClipboard(const QString& text);

@@ -17,6 +17,11 @@ struct UiHooks {
   std::function<void(QWidget* parent, const QString& title, const QString& message)> showError;
   // Opens the About window modally and frees it when it closes.
   std::function<void(QWidget* parent)> showAbout;
+  // Runs the save dialog for the log; the chosen file's name, or an empty text on cancel.
+  std::function<QString(QWidget* parent, const QString& filter)> chooseSaveFile;
+  // Says that a copy is too large for the clipboard and offers to save the log instead; true
+  // when the user takes the offer.
+  std::function<bool(QWidget* parent, const QString& title, const QString& message)> offerSaveLog;
 };
 
 // The program's own dialogs.
@@ -24,5 +29,7 @@ UiHooks DefaultUiHooks();
 
 QString RunOpenDialog(QWidget* parent, const QString& filter);
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& message);
+QString RunSaveDialog(QWidget* parent, const QString& filter);
+bool AskToSaveLog(QWidget* parent, const QString& title, const QString& message);
 
 }  // namespace vorlex::ui

@@ -1,5 +1,6 @@
 #include "WordListModel.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -12,6 +13,22 @@ WordListModel::WordListModel(QObject* parent) : QAbstractTableModel(parent) {}
 void WordListModel::SetCaptions(const QStringList& captions) {
   captions_ = captions;
   emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+void WordListModel::SetToolTips(const QStringList& toolTips) {
+  toolTips_ = toolTips;
+  emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+int WordListModel::LongestNumberDigits(int column) const {
+  // The captions are "%.5d", the record numbers "%.3d": wider only from 100000 and 1000 on.
+  const bool caption = column == kColumnNumber;
+  std::int32_t largest = 0;
+  for (std::size_t row = 0; row < rows_.Size(); ++row)
+    largest = std::max(largest, caption ? rows_.Row(row).number : rows_.Row(row).recordNumber);
+  int digits = 1;
+  for (std::int32_t rest = largest; rest >= 10; rest /= 10) ++digits;
+  return std::max(digits, caption ? 5 : 3);
 }
 
 void WordListModel::BeginUpdate() {
@@ -86,6 +103,9 @@ QVariant WordListModel::data(const QModelIndex& index, int role) const {
 QVariant WordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == Qt::ToolTipRole)
+    return section >= 0 && section < toolTips_.size() ? QVariant(toolTips_.at(section))
+                                                      : QVariant();
   if (role != Qt::DisplayRole || section < 0 || section >= captions_.size()) return {};
   return captions_.at(section);
 }

@@ -23,6 +23,10 @@ class WordListModel : public QAbstractTableModel {
 
   // The captions of the eight columns, already translated.
   void SetCaptions(const QStringList& captions);
+  // What each column holds, already translated: the headers' tooltips.
+  void SetToolTips(const QStringList& toolTips);
+  // The digits of the longest cell of a number column ("#" or "# in blk").
+  int LongestNumberDigits(int column) const;
 
   // Between these, rows come and go without a signal per row; the views are reset once at the end.
   void BeginUpdate();
@@ -53,6 +57,7 @@ class WordListModel : public QAbstractTableModel {
   TextCollator collator_;
   RowOrder rowOrder_{collator_};
   QStringList captions_;
+  QStringList toolTips_;
   int updateDepth_ = 0;
 };
 

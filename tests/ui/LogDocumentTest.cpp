@@ -96,11 +96,12 @@ class LogDocumentTest : public QObject {
     std::u16string slice;
     log.document.AppendText(3, kHuge - 5, 100, slice);
     QVERIFY(slice == GeneratedLines::Expected(0, kHuge - 5, 5));
-    // Deleting from the middle of one huge line to the middle of the other reads only the head
-    // kept and the tail kept; the short line between is dropped unread.
+    // Deleting from the middle of one huge line to the middle of the other reads nothing: the
+    // head and the tail kept stay slices of their store lines, the short line between is dropped
+    // unread.
     log.lines->ResetCount();
     log.document.Remove({3, 4}, {5, kHuge - 3});
-    QCOMPARE(log.lines->UnitsRead(), std::size_t{7});
+    QCOMPARE(log.lines->UnitsRead(), std::size_t{0});
     QCOMPARE(log.document.LineCount(), std::size_t{4});
     QVERIFY(log.document.Text(3) ==
             GeneratedLines::Expected(0, 0, 4) + GeneratedLines::Expected(2, kHuge - 3, 3));

@@ -1,13 +1,22 @@
 // The log pane as a text pane: caret, selection, copy, typing, over lines that stay lazy.
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QProcess>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <new>
 
 #include "GeneratedLines.h"
+#include "LogFileWriter.h"
 #include "UiFixture.h"
 
 using vorlex::ui::LogView;
@@ -29,6 +38,37 @@ QPoint PointOf(const LogView& log, int row, int column) {
 
 QString Clipboard() {
   return QGuiApplication::clipboard()->text();
+}
+
+// What a test can hold of a log that is too long to hold: each line's length with its first and
+// last ten characters.
+QStringList Outline(const vorlex::ui::LogDocument& document) {
+  QStringList outline;
+  for (std::size_t line = 0; line < document.LineCount(); ++line) {
+    const std::size_t length = document.Length(line);
+    std::u16string head, tail;
+    document.AppendText(line, 0, 10, head);
+    document.AppendText(line, length > 10 ? length - 10 : 0, 10, tail);
+    outline << QStringLiteral("%1 %2 %3")
+                   .arg(length)
+                   .arg(QString::fromStdU16String(head), QString::fromStdU16String(tail));
+  }
+  return outline;
+}
+
+QStringList FileLines(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("<cannot read>")};
+  QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the last line's end
+  return lines;
+}
+
+// The action of the log's context menu whose text starts with `text` (mnemonics left out).
+QAction* MenuAction(QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions())
+    if (action->text().remove(QLatin1Char('&')).startsWith(text)) return action;
+  return nullptr;
 }
 
 // A log pane whose key handler runs out of memory.
@@ -184,6 +224,197 @@ class LogViewTest : public QObject {
     QCOMPARE(ui.messages.size(), std::size_t{1});
     QCOMPARE(ui.messages.front().title, QStringLiteral("Vorlex v0.14"));
     QCOMPARE(ui.messages.front().text, QStringLiteral("Out of memory."));
+  }
+
+  void undoAndRedoStepThroughTypingDeletingAndPastingAcrossLazyLines() {
+    UiFixture ui;
+    OpenSmall(ui);
+    LogView& log = *ui.Main().logPane;
+    const auto lines = std::make_shared<GeneratedLines>(std::vector<std::size_t>{kHuge, 3, kHuge});
+    log.AppendBatch(lines);
+    const std::size_t huge = log.Document().LineCount() - 3;
+    QStringList states{Outline(log.Document()).join('|')};
+    lines->ResetCount();
+
+    log.SetCaret({1, 2});
+    QTest::keyClicks(&log, QStringLiteral("abc"));  // one step
+    states << Outline(log.Document()).join('|');
+    log.SetCaret({huge, kHuge / 2});
+    log.SetCaret({huge + 2, 7}, true);
+    QTest::keyClick(&log, Qt::Key_Delete);  // from the middle of one huge line into the other
+    states << Outline(log.Document()).join('|');
+    QGuiApplication::clipboard()->setText(QStringLiteral("P\nQ"));
+    log.SetCaret({0, 1});
+    log.SetCaret({huge, 3}, true);
+    QTest::keyClick(&log, Qt::Key_V, Qt::ControlModifier);  // over lines up to the huge one
+    states << Outline(log.Document()).join('|');
+    QTest::keyClick(&log, Qt::Key_Backspace);
+    states << Outline(log.Document()).join('|');
+    QCOMPARE(states.size(), 5);
+    QCOMPARE(QStringList(states).removeDuplicates(), 0);  // every edit changed the text
+
+    for (int step = 4; step > 0; --step) {
+      QVERIFY(log.CanUndo());
+      QTest::keyClick(&log, Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(Outline(log.Document()).join('|'), states.at(step - 1));
+    }
+    QVERIFY(!log.CanUndo());
+    QCOMPARE(log.Document().EditedLineCount(), std::size_t{0});  // the Open's text again
+    QTest::keyClick(&log, Qt::Key_Z, Qt::ControlModifier);       // nothing more to undo
+    QCOMPARE(Outline(log.Document()).join('|'), states.at(0));
+
+    const QList<QKeyCombination> redoKeys{Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y};
+    for (int step = 1; step <= 4; ++step) {
+      const QKeyCombination keys = redoKeys.at(step % 2);
+      QTest::keyClick(&log, keys.key(), keys.keyboardModifiers());
+      QCOMPARE(Outline(log.Document()).join('|'), states.at(step));
+    }
+    QVERIFY(!log.CanRedo());
+    // Editing and undoing never turned a huge line into text: only the outlines read them.
+    QVERIFY(lines->UnitsRead() < 100 * 20 * 10);
+
+    // A new edit after an undo drops what could be redone.
+    QTest::keyClick(&log, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClicks(&log, QStringLiteral("n"));
+    QVERIFY(!log.CanRedo());
+  }
+
+  void theContextMenuOffersTheEditsThatCanBeMade() {
+    UiFixture ui;
+    OpenSmall(ui);
+    LogView& log = *ui.Main().logPane;
+    const QStringList lines = ui.LogLines();
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    auto enabled = [&log] {
+      std::unique_ptr<QMenu> menu = log.CreateContextMenu();
+      QStringList on;
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->isEnabled()) on << action->text().remove('&');
+      return on;
+    };
+    QCOMPARE(enabled(), (QStringList{"Paste", "Select All", "Save log…"}));
+    log.SetCaret({0, 0});
+    log.SetCaret({0, 4}, true);
+    QCOMPARE(enabled(), (QStringList{"Cut", "Copy", "Paste", "Delete", "Select All", "Save log…"}));
+
+    std::unique_ptr<QMenu> menu = log.CreateContextMenu();
+    MenuAction(*menu, QStringLiteral("Delete"))->trigger();
+    QCOMPARE(ui.LogLines().first(), lines.first().mid(4));
+    QCOMPARE(enabled(), (QStringList{"Undo", "Paste", "Select All", "Save log…"}));
+    menu = log.CreateContextMenu();
+    MenuAction(*menu, QStringLiteral("Undo"))->trigger();
+    QCOMPARE(ui.LogLines(), lines);
+    QCOMPARE(enabled(), (QStringList{"Redo", "Paste", "Select All", "Save log…"}));
+
+    menu = log.CreateContextMenu();
+    MenuAction(*menu, QStringLiteral("Save log"))->trigger();
+    QCOMPARE(ui.saveDialogsRun, 1);  // cancelled: nothing written
+  }
+
+  void theCaretBlinksWhileThePaneHasTheFocus() {
+    UiFixture ui;
+    OpenSmall(ui);
+    LogView& log = *ui.Main().logPane;
+    QVERIFY(QTest::qWaitForWindowActive(&ui.Main()));
+    QTRY_VERIFY(log.hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!log.CaretShown(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.CaretShown(), 3000);
+    // A key shows it at once.
+    QTRY_VERIFY_WITH_TIMEOUT(!log.CaretShown(), 3000);
+    QTest::keyClick(&log, Qt::Key_Right);
+    QVERIFY(log.CaretShown());
+  }
+
+  void aCopyTooLargeForTheClipboardOffersToSaveTheLog() {
+    UiFixture ui;
+    OpenSmall(ui);
+    LogView& log = *ui.Main().logPane;
+    log.AppendBatch(std::make_shared<GeneratedLines>(std::vector<std::size_t>{kHuge}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(&log, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&log, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(ui.saveOffers.size(), std::size_t{1});
+    QCOMPARE(ui.saveOffers.front().title, QStringLiteral("Vorlex v0.14"));
+    QVERIFY(ui.saveOffers.front().text.contains(QString::number(LogView::kMaxCopyLength)));
+    QCOMPARE(Clipboard(), QStringLiteral("before"));
+    QCOMPARE(ui.saveDialogsRun, 0);  // the offer was declined
+    // Cut says the same and deletes nothing; taking the offer runs the save dialog.
+    ui.takeSaveOffer = true;
+    const std::size_t lines = log.Document().LineCount();
+    QTest::keyClick(&log, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(ui.saveOffers.size(), std::size_t{2});
+    QCOMPARE(log.Document().LineCount(), lines);
+    QCOMPARE(ui.saveDialogsRun, 1);
+  }
+
+  void aSavedLogHoldsTheDumpsLogWithTheUsersEdits() {
+    UiFixture ui;
+    ui.Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
+    const QString dictionary = ui.WriteFile(SmallDictionary(), QStringLiteral("saved"));
+    ui.ChooseNext(dictionary);
+    ui.Main().OpenFile();
+    LogView& log = *ui.Main().logPane;
+    log.setFocus();
+    log.SetCaret({2, 5});
+    log.InsertText(QStringLiteral("Ж😀"), true);  // as typed
+    log.SetCaret({0, 3});
+    QTest::keyClick(&log, Qt::Key_Return);
+
+    QProcess dump;
+    dump.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vorlex-dump"),
+               {QStringLiteral("--json"), dictionary});
+    QVERIFY(dump.waitForFinished(30000));
+    QCOMPARE(dump.exitCode(), 0);
+    QStringList expected;
+    for (const QJsonValue& line : QJsonDocument::fromJson(dump.readAllStandardOutput())
+                                      .object()
+                                      .value(QStringLiteral("log"))
+                                      .toArray())
+      expected << line.toString();
+    QVERIFY(expected.size() > 10);
+    expected[2].insert(5, QStringLiteral("Ж😀"));
+    expected.insert(1, expected.at(0).mid(3));
+    expected[0].truncate(3);
+
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("log.txt"));
+    ui.SaveNext(saved);
+    ui.Main().SaveLog();
+    QVERIFY(ui.messages.empty());
+    QCOMPARE(FileLines(saved), expected);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("log.txt")});
+  }
+
+  void aCancelledSaveLeavesNoFile() {
+    UiFixture ui;
+    OpenSmall(ui);
+    const vorlex::ui::LogDocument& document = ui.Main().logPane->Document();
+    QTemporaryDir folder;
+    const QString fresh = folder.filePath(QStringLiteral("fresh.txt"));
+    int asked = 0;
+    const auto cancel = [&asked](std::uint64_t written, std::uint64_t total) {
+      ++asked;
+      return written < total / 2;
+    };
+    QVERIFY(!vorlex::ui::LogFileWriter::Write(document, fresh, cancel));
+    QVERIFY(asked > 0);
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // An older file of that name stays as it was.
+    const QString older = folder.filePath(QStringLiteral("older.txt"));
+    {
+      QFile file(older);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("old\n");
+    }
+    QVERIFY(!vorlex::ui::LogFileWriter::Write(document, older, cancel));
+    QCOMPARE(FileLines(older), QStringList{QStringLiteral("old")});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("older.txt")});
+    // A file that cannot be written is an error with the system's message.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             vorlex::ui::LogFileWriter::Write(
+                                 document, folder.filePath(QStringLiteral("no/such/folder.txt"))));
   }
 };
 

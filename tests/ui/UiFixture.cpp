@@ -21,6 +21,17 @@ UiFixture::UiFixture() {
     messages.push_back({title, text});
   };
   hooks.showAbout = [this](QWidget*) { ++aboutsShown; };
+  hooks.chooseSaveFile = [this](QWidget*, const QString&) {
+    ++saveDialogsRun;
+    if (saveChoices_.empty()) return QString();
+    const QString name = saveChoices_.front();
+    saveChoices_.pop_front();
+    return name;
+  };
+  hooks.offerSaveLog = [this](QWidget*, const QString& title, const QString& text) {
+    saveOffers.push_back({title, text});
+    return takeSaveOffer;
+  };
   main_ = std::make_unique<MainWindow>(std::move(hooks));
   hex_ = std::make_unique<HexWindow>(*main_);
   main_->SetHexWindow(hex_.get());

@@ -31,6 +31,8 @@ class UiFixture {
   QString WriteFile(const ByteImage& image, const QString& folder = QStringLiteral("a"));
   // The name the next open dialog returns; an empty name cancels it.
   void ChooseNext(const QString& fileName) { choices_.push_back(fileName); }
+  // The name the next save dialog returns; without one it is cancelled.
+  void SaveNext(const QString& fileName) { saveChoices_.push_back(fileName); }
   // Writes image, chooses it and runs the Open action.
   void Open(const ByteImage& image, const QString& folder = QStringLiteral("a"));
 
@@ -45,10 +47,15 @@ class UiFixture {
   int dialogsRun = 0;
   QString lastFilter;
   int aboutsShown = 0;
+  int saveDialogsRun = 0;
+  // The offers to save the log instead of a copy, and the user's answer to them.
+  std::vector<ShownMessage> saveOffers;
+  bool takeSaveOffer = false;
 
  private:
   QTemporaryDir folder_;
   std::deque<QString> choices_;
+  std::deque<QString> saveChoices_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<HexWindow> hex_;
 };

@@ -2,10 +2,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include "UiFixture.h"
 #include "WdbBuilder.h"
+#include "WdbDictionary.h"
 
 using vorlex::ByteImage;
 using vorlex::testing::EncodeWord;
@@ -165,6 +168,106 @@ class WordListTest : public QObject {
     const QPalette palette = list.palette();
     QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight),
              palette.color(QPalette::Active, QPalette::Highlight));
+  }
+
+  void homeAndEndGoToTheFirstAndLastRowAndKeepTheSidewaysPosition() {
+    UiFixture ui;
+    ui.Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
+    ui.Open(vorlex::testing::SyntheticDictionary(std::size_t{64} << 10));
+    QTableView& list = *ui.Main().wordList;
+    list.setFocus();
+    const int rows = list.model()->rowCount();
+    QVERIFY(rows > 1000);
+    QScrollBar& sideways = *list.horizontalScrollBar();
+    QScrollBar& vertical = *list.verticalScrollBar();
+    QTest::keyClick(&list, Qt::Key_Right);
+    QTest::keyClick(&list, Qt::Key_Right);
+    const int left = sideways.value();
+    QVERIFY(left > 0);
+    struct Step {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int row;
+    };
+    for (const Step& step : {Step{Qt::Key_End, {}, rows - 1}, Step{Qt::Key_Home, {}, 0},
+                             Step{Qt::Key_End, Qt::ControlModifier, rows - 1},
+                             Step{Qt::Key_Home, Qt::ControlModifier, 0}}) {
+      QTest::keyClick(&list, step.key, step.modifiers);
+      QCOMPARE(list.currentIndex().row(), step.row);
+      const QModelIndexList selected = list.selectionModel()->selectedRows();
+      QCOMPARE(selected.size(), 1);
+      QCOMPARE(selected.first().row(), step.row);
+      QCOMPARE(vertical.value(), step.row == 0 ? 0 : vertical.maximum());
+      QCOMPARE(sideways.value(), left);
+    }
+    QTest::keyClick(&list, Qt::Key_Left);
+    QVERIFY(sideways.value() < left);
+    // Moving between rows never scrolls sideways, whichever cell is current.
+    list.setCurrentIndex(list.model()->index(5, vorlex::kColumnFullHex));
+    sideways.setValue(0);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.currentIndex().row(), 6);
+    QTest::keyClick(&list, Qt::Key_PageDown);
+    QVERIFY(list.currentIndex().row() > 6);
+    QCOMPARE(sideways.value(), 0);
+  }
+
+  void theNumberColumnsWidenToFitTheirLongestCell() {
+    UiFixture ui;
+    QHeaderView& header = *ui.Main().wordList->horizontalHeader();
+    auto widths = [&header] {
+      QList<int> list;
+      for (int column = 0; column < 8; ++column) list << header.sectionSize(column);
+      return list;
+    };
+    const QList<int> before = widths();
+    ui.Open(SortFixture());
+    QCOMPARE(widths(), before);  // short numbers fit as they are
+
+    ui.Open(vorlex::testing::LargeBlockDictionary(10'500'000));
+    const vorlex::ui::WordListModel& words = ui.Main().Words();
+    const int last = words.rowCount() - 1;
+    QVERIFY(last >= 1'000'000);
+    const QList<int> after = widths();
+    // The text of a cell stands within the grid line and the item's margins on both sides.
+    const int margins =
+        1 + 2 * (ui.Main().wordList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const QFontMetrics metrics = ui.Main().wordList->fontMetrics();
+    for (int column : {0, 2}) {
+      const QString longest = words.index(last, column).data().toString();
+      QCOMPARE(longest.size(), 7);
+      QVERIFY2(after.at(column) - margins >= metrics.horizontalAdvance(longest),
+               qPrintable(longest));
+    }
+    for (int column : {1, 3, 4, 5, 6, 7}) QCOMPARE(after.at(column), before.at(column));
+  }
+
+  void theHeadersExplainTheirColumnsAndMarkTheLastOneClicked() {
+    UiFixture ui;
+    ui.Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
+    ui.Open(SortFixture());
+    const vorlex::ui::WordListModel& words = ui.Main().Words();
+    QStringList tips;
+    for (int column = 0; column < 8; ++column) {
+      const QString caption = words.headerData(column, Qt::Horizontal).toString();
+      const QString tip = words.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+      QVERIFY2(tip.startsWith(caption + QStringLiteral(": ")), qPrintable(tip));
+      tips << tip;
+    }
+    QCOMPARE(tips.at(4), QStringLiteral("len: low four bits of the record's first byte"));
+    tips.removeDuplicates();
+    QCOMPARE(tips.size(), 8);
+
+    QHeaderView& header = *ui.Main().wordList->horizontalHeader();
+    QVERIFY(!header.isSortIndicatorShown());  // at rest as before: no column marked
+    for (int column : {6, 6, 3}) {
+      ClickHeader(ui.Main(), column);
+      QVERIFY(header.isSortIndicatorShown());
+      QCOMPARE(header.sortIndicatorSection(), column);
+      QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);  // every click sorts ascending
+    }
   }
 };
 
