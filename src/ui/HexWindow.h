@@ -20,6 +20,8 @@ class HexWindow : public QWidget {
 
   // Empties the memo; the next showing builds the dump anew.
   void ClearMemo();
+  // Builds the dump of the current byte image unless the memo holds one.
+  void BuildDumpIfEmpty();
 
   HexView* hexMemo;
 
@@ -27,7 +29,6 @@ class HexWindow : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
-  void BuildDumpIfEmpty();
   void PlaceOverMainWindow();
 
   MainWindow& mainWindow_;

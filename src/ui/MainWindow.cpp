@@ -302,9 +302,20 @@ void MainWindow::OpenFile() {
   RunHandler(this, [this] {
     const QString fileName = hooks_.chooseFile(this, openFilter_);
     if (fileName.isEmpty()) return;  // cancelled: nothing changes
-    OpenScope scope(*words_, *logPane);
-    analysis_->Open(ToFilePath(fileName));
+    try {
+      OpenScope scope(*words_, *logPane);
+      analysis_->Open(ToFilePath(fileName));
+    } catch (...) {
+      FollowOpenInHexWindow();
+      throw;
+    }
+    FollowOpenInHexWindow();
   });
+}
+
+void MainWindow::FollowOpenInHexWindow() {
+  // A visible hex view shows the new file's dump at once, also after a failed Open.
+  if (hex_ && hex_->isVisible()) hex_->BuildDumpIfEmpty();
 }
 
 void MainWindow::ShowHexWindow() {

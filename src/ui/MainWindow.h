@@ -81,6 +81,7 @@ class MainWindow : public QWidget {
   void CreateWordList();
   void ArrangeControls();
   void ShowError(QWidget* parent, const QString& message);
+  void FollowOpenInHexWindow();
 
   UiHooks hooks_;
   WordListModel* words_ = nullptr;
