@@ -37,6 +37,30 @@ std::uint16_t CheckedDigits(int value) {
   return static_cast<std::uint16_t>(value);
 }
 
+// The translated pattern with %1, %2, ... replaced by args.
+std::u16string Fill(const char* pattern, std::initializer_list<std::u16string> args) {
+  const std::u16string text = Translate(pattern);
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t arg = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - u'1') : 9;
+    if (text[i] == u'%' && arg < args.size()) {
+      out += *(args.begin() + arg);
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::u16string Hex(std::uint64_t value, int digits) {
+  return Widen(HexNumber(value, digits));
+}
+
+std::u16string Decimal(std::int64_t value) {
+  return Widen(std::to_string(value));
+}
+
 }  // namespace
 
 // The length rule: the number of data bytes that follow a record header whose first byte is
@@ -70,6 +94,8 @@ void Analysis::ResetOutputs() {
   out_.SetSymbols({});
   out_.SetUnknown1Bytes({});
   out_.SetUnknown2Bytes({});
+  map_.Clear();
+  place_ = {};
 }
 
 void Analysis::Open(const std::filesystem::path& fileName) {
@@ -80,13 +106,87 @@ void Analysis::Open(const std::filesystem::path& fileName) {
     fileData_ = std::make_shared<const ByteImage>();
     throw;
   }
-  ParseHeader();
+  ParseHeaderAndRecordStop();
 }
 
 void Analysis::OpenImage(ByteImage image) {
   ResetOutputs();
   fileData_ = std::make_shared<const ByteImage>(std::move(image));
-  ParseHeader();
+  ParseHeaderAndRecordStop();
+}
+
+void Analysis::ParseHeaderAndRecordStop() {
+  try {
+    ParseHeader();
+  } catch (const AnalysisError& e) {
+    RecordStop(e);
+    throw;
+  }
+}
+
+// The stop span lies where the failing read or record lies, never past the file's end; its
+// details line names the place and the reason in words.
+void Analysis::RecordStop(const AnalysisError& error) {
+  const ByteImage& data = *fileData_;
+  const auto size = static_cast<std::uint32_t>(data.size());
+  const Place& p = place_;
+  std::u16string where;
+  if (p.step == Step::kHeaderField || p.step == Step::kSymbols)
+    where = Translate(p.field);
+  else if (p.record > 0)
+    where = Fill(N_("Block %1, record %2"), {Decimal(p.block), Decimal(p.record)});
+  else
+    where = Fill(N_("Block %1"), {Decimal(p.block)});
+  const std::u16string at = Hex(p.offset, 8);
+  const std::u16string available = Decimal(size > p.offset ? size - p.offset : 0);
+  std::uint32_t offset = p.offset;
+  std::u16string details;
+  switch (p.step) {
+    case Step::kSymbols:
+      // The symbol whose second byte is missing.
+      offset = p.offset + (size > p.offset ? (size - p.offset) / 2 * 2 : 0);
+      [[fallthrough]];
+    case Step::kHeaderField:
+      details = Fill(N_("%1 at offset 0x%2: needs %3 bytes, the file ends after %4"),
+                     {where, at, Decimal(p.needs), available});
+      break;
+    case Step::kBlockStart:
+      if (p.offset < size && dynamic_cast<const InvalidBlockStart*>(&error)) {
+        details = Fill(N_("%1 at offset 0x%2: start byte 0x%3 is neither 0xC0 nor 0xA0"),
+                       {where, at, Hex(data[p.offset], 2)});
+        break;
+      }
+      details = Fill(N_("%1 at offset 0x%2: needs %3 bytes, the file ends after %4"),
+                     {where, at, Decimal(p.needs), available});
+      break;
+    case Step::kExtent:
+      details = Fill(N_("%1 at offset 0x%2: the next block's offset 0x%3 is smaller than this "
+                        "block's offset 0x%4"),
+                     {where, at, Hex(blockOffsets_[static_cast<std::size_t>(p.block)], 4),
+                      Hex(blockOffsets_[static_cast<std::size_t>(p.block - 1)], 4)});
+      break;
+    case Step::kBody:
+      // The body runs past the file's end: the failing read is the first byte beyond it.
+      offset = size;
+      details = Fill(N_("%1 at offset 0x%2: needs %3 bytes, the file ends after %4"),
+                     {where, at, Decimal(p.needs), available});
+      break;
+    case Step::kRecord:
+      if (p.offset < size) {
+        try {
+          RecordDataLength(data[p.offset]);
+        } catch (const RangeError&) {
+          details = Fill(N_("%1 at offset 0x%2: the record header byte 0x%3 gives no data length"),
+                         {where, at, Hex(data[p.offset], 2)});
+          break;
+        }
+      }
+      [[fallthrough]];
+    case Step::kOther:
+      details = Fill(N_("%1 at offset 0x%2: %3"), {where, at, Utf8ToUtf16(error.what())});
+      break;
+  }
+  map_.SetStop(std::min(offset, size), p.block, p.record, std::move(details));
 }
 
 void Analysis::Log(std::u16string line) {
@@ -111,25 +211,34 @@ std::int32_t Analysis::NextRowNumber() {
 
 void Analysis::ParseHeader() {
   const ByteImage& data = *fileData_;
+  place_ = {Step::kHeaderField, N_("Symbol count"), kSymbolCountOffset, 2, 0, 0};
   symbolCount_ = GetWord(data, kSymbolCountOffset);
+  map_.AddHeaderSpan(SpanKind::kSymbolCount, kSymbolCountOffset, 2);
   Log(Translate(N_("Symbols count: ")) + Widen(std::to_string(symbolCount_)));
   const std::u16string activeCount = Widen(std::to_string(GetWord(data, kActiveCountOffset)));
+  map_.AddHeaderSpan(SpanKind::kActiveCount, kActiveCountOffset, 2);
   Log(Translate(N_("Active words count: ")) + activeCount);
   const std::u16string unknownCount = Widen(std::to_string(GetWord(data, kUnknownCountOffset)));
+  map_.AddHeaderSpan(SpanKind::kUnknownCount, kUnknownCountOffset, 2);
   Log(Translate(N_("Unknown words count: ")) + unknownCount);
   out_.SetInfo(Translate(N_("Active words count: ")) + activeCount + u"; " +
                Translate(N_("Unknown words count: ")) + unknownCount);
   out_.SetSymbols({});
   out_.SetUnknown1Bytes(SpacedHeaderBytes(data, kUnknown1Offset, 6));
+  map_.AddHeaderSpan(SpanKind::kUnknown1, kUnknown1Offset, 6);
   out_.SetUnknown2Bytes(SpacedHeaderBytes(data, kUnknown2Offset, 12));
+  map_.AddHeaderSpan(SpanKind::kUnknown2, kUnknown2Offset, 12);
 
   // The count comes from the file: reserve no more symbols than the image really holds.
   std::u16string symbols;
   const std::size_t symbolsInImage =
       data.size() > kSymbolsOffset ? (data.size() - kSymbolsOffset) / 2 : 0;
   symbols.reserve(std::min<std::size_t>(static_cast<std::size_t>(symbolCount_), symbolsInImage));
-  for (std::uint32_t j = 0; j < 2u * static_cast<std::uint32_t>(symbolCount_); j += 2)
+  const std::uint32_t symbolBytes = 2u * static_cast<std::uint32_t>(symbolCount_);
+  place_ = {Step::kSymbols, N_("Symbols"), kSymbolsOffset, symbolBytes, 0, 0};
+  for (std::uint32_t j = 0; j < symbolBytes; j += 2)
     symbols.push_back(GetWideChar(data, kSymbolsOffset + j));
+  if (symbolBytes > 0) map_.AddHeaderSpan(SpanKind::kSymbols, kSymbolsOffset, symbolBytes);
   out_.SetSymbols(symbols);
   Log(Translate(N_("Symbols: ")) + symbols);
 
@@ -138,15 +247,18 @@ void Analysis::ParseHeader() {
     blockOffsets_[k] = GetWord(data, kBlockOffsetsOffset + 2 * k);
     offsets += (k == 0 ? "$" : " $") + HexNumber(blockOffsets_[k], 4);
   }
+  map_.AddHeaderSpan(SpanKind::kBlockOffsets, kBlockOffsetsOffset, 20);
   Log(Translate(N_("Block offsets: ")) + Widen(offsets));
 
   std::int32_t blocksBase;
   if (GetByte(data, kFormatOffset) != 0) {
     unsupportedFormat_ = true;
+    map_.AddHeaderSpan(SpanKind::kFormat, kFormatOffset, 1);
     Log(Translate(N_("Warning! Unsupported format!")));
     blocksBase = kFormatOffset;
   } else {
     unsupportedFormat_ = false;
+    map_.AddHeaderSpan(SpanKind::kSymbolBases, kFormatOffset, 12);
     std::string hexBases, decimalBases;
     for (int i = 0; i < 12; ++i) {
       symbolBases_[i] = GetByte(data, kFormatOffset + i);
@@ -171,8 +283,11 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
   const ByteImage& data = *fileData_;
   const std::uint32_t start =
       static_cast<std::uint32_t>(blocksBase + blockOffsets_[blockNumber - 1]);
+  place_ = {Step::kBlockStart, nullptr, start, 1, blockNumber, 0};
   const std::uint8_t startByte = GetByte(data, start);
   if (startByte != 0xC0 && startByte != 0xA0) throw InvalidBlockStart();
+  map_.AddBlockStart(blockNumber, start);
+  place_.step = Step::kExtent;
 
   std::uint32_t extent;
   if (blockNumber < 10) {
@@ -187,12 +302,16 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
   }
 
   // Every byte is read before it is tested, the one at the end position included.
+  place_.step = Step::kBody;
+  place_.needs = std::max<std::uint32_t>(extent, 1) + 1;
   std::uint32_t i = 1;
   std::uint8_t byte = GetByte(data, start + i);
   while (i < extent && byte != 0xFF) {
     ++i;
     byte = GetByte(data, start + i);
   }
+  place_.step = Step::kOther;
+  if (i < extent) map_.AddBodyEnd(blockNumber, start + i);  // an 0xFF byte ended the body
   const std::uint32_t bodyStart = start + 1;
   const std::uint32_t bodyEnd = start + i;
   if (bodyEnd == bodyStart) return;
@@ -213,6 +332,8 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
     header.block = static_cast<std::uint8_t>(blockNumber);
     header.blockHeader = true;
     out_.AddRow(rowSource_, header);
+    // Rows are numbered from 1 in the order they are added: row k is at store index k - 1.
+    map_.SetBlockHeaderRow(blockNumber, static_cast<std::uint32_t>(header.number - 1));
     if (!unsupportedFormat_) ScanRecords(*trace, blockNumber);
   } catch (...) {
     FlushDecodeErrors();
@@ -230,6 +351,9 @@ void Analysis::ScanRecords(BlockTrace& trace, std::int32_t blockNumber) {
   std::int32_t recordNumber = 0;
   for (std::uint32_t pos = trace.BodyStart(); pos < trace.BodyEnd();) {
     ++recordNumber;
+    place_.step = Step::kRecord;
+    place_.offset = pos;
+    place_.record = recordNumber;
     const std::uint8_t first = data[pos];
     const std::uint32_t length = RecordDataLength(first);
     const std::uint32_t dataStart = std::min(pos + kRecordHeaderSize, trace.BodyEnd());
@@ -255,6 +379,7 @@ void Analysis::DecodeWord(std::span<const std::uint8_t> data, std::uint32_t reco
   row.block = static_cast<std::uint8_t>(blockNumber);
   row.blockHeader = false;
   out_.AddRow(rowSource_, row);
+  map_.AddRecordRow(blockNumber, static_cast<std::uint32_t>(row.number - 1));
 }
 
 }  // namespace vorlex

@@ -9,10 +9,12 @@
 #include <span>
 #include <string>
 
+#include "AnalysisError.h"
 #include "AnalysisOutputs.h"
 #include "BlockTrace.h"
 #include "ByteImage.h"
 #include "RowSource.h"
+#include "StructureMap.h"
 
 namespace vorlex {
 
@@ -51,9 +53,25 @@ class Analysis {
   const std::array<std::uint8_t, 12>& SymbolBases() const { return symbolBases_; }
   bool UnsupportedFormat() const { return unsupportedFormat_; }
   std::int32_t RowCounter() const { return rowCounter_; }
+  // What the last Open read, kept also when it failed; record spans come from its word rows.
+  const StructureMap& Map() const { return map_; }
 
  private:
+  // Where the analysis is reading, so that a failure can say where and why it stopped.
+  enum class Step { kHeaderField, kSymbols, kBlockStart, kExtent, kBody, kRecord, kOther };
+  struct Place {
+    Step step = Step::kOther;
+    const char* field = nullptr;  // the header field's name
+    std::uint32_t offset = 0;
+    std::uint32_t needs = 0;  // bytes the read needs from offset on
+    std::int32_t block = 0;
+    std::int32_t record = 0;
+  };
+
   void ResetOutputs();
+  // Runs ParseHeader; a failure leaves its stop span in the map and goes on.
+  void ParseHeaderAndRecordStop();
+  void RecordStop(const AnalysisError& error);
   void Log(std::u16string line);
   void LogDecodeError();
   void FlushDecodeErrors();
@@ -68,6 +86,8 @@ class Analysis {
   std::array<std::uint8_t, 12> symbolBases_{};
   bool unsupportedFormat_ = false;
   std::int32_t rowCounter_ = 0;
+  StructureMap map_;
+  Place place_;
 
   // Per block scan: the source that rows are made from and the decode-error line.
   std::shared_ptr<const RowSource> rowSource_;

@@ -2,6 +2,7 @@
 // The rows of the word list in the order they were added, with their cells made on demand.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ class RowStore {
 
   std::size_t Size() const { return rows_.size(); }
   const WordRow& Row(std::size_t index) const { return rows_[index]; }
+  // The bytes of the row's record (a block header row: its block's start byte): [start, end).
+  struct ByteRange {
+    std::uint32_t start;
+    std::uint32_t end;
+  };
+  ByteRange Bytes(std::size_t index) const { return {rows_[index].start, rows_[index].end}; }
   std::u16string Cell(std::size_t index, int column) const;
 
  private:

@@ -21,7 +21,7 @@ std::string Normalised(std::string text) {
 
 void SetFormat(DumpOptions& options, OutputFormat format) {
   if (options.format != OutputFormat::kText && options.format != format)
-    throw UsageError("choose only one of --json, --tsv and --summary");
+    throw UsageError("choose only one of --json, --tsv, --summary and --map");
   options.format = format;
 }
 
@@ -51,6 +51,8 @@ DumpOptions ParseDumpOptions(const std::vector<std::string>& arguments) {
       SetFormat(options, OutputFormat::kTsv);
     } else if (argument == "--summary") {
       SetFormat(options, OutputFormat::kSummary);
+    } else if (argument == "--map") {
+      SetFormat(options, OutputFormat::kMap);
     } else if (argument == "--hex") {
       options.hex = true;
     } else if (argument == "--sort" || argument.rfind("--sort=", 0) == 0) {
@@ -73,15 +75,18 @@ DumpOptions ParseDumpOptions(const std::vector<std::string>& arguments) {
   if (options.help || options.version) return options;
   if (options.file.empty()) throw UsageError("no file given");
   if (options.hex &&
-      (options.format == OutputFormat::kTsv || options.format == OutputFormat::kSummary))
+      (options.format == OutputFormat::kTsv || options.format == OutputFormat::kSummary ||
+       options.format == OutputFormat::kMap))
     throw UsageError("--hex goes with the default output or --json");
   if (options.sortColumn && options.format == OutputFormat::kSummary)
     throw UsageError("--sort does not change a summary");
+  if (options.sortColumn && options.format == OutputFormat::kMap)
+    throw UsageError("--sort does not change a map");
   return options;
 }
 
 std::string DumpUsage() {
-  return "Usage: vorlex-dump [--json | --tsv | --summary] [--sort COLUMN] [--hex] FILE\n"
+  return "Usage: vorlex-dump [--json | --tsv | --summary | --map] [--sort COLUMN] [--hex] FILE\n"
          "Decodes a T9 word database (wdb.t9) and prints its header, log and word rows.\n"
          "\n"
          "  --json          one JSON object: log, info, symbols, unknown1, unknown2, rows,\n"
@@ -91,6 +96,8 @@ std::string DumpUsage() {
          "                  line breaks and other control characters are escaped\n"
          "  --summary       {\"log_lines\", \"log_chars\", \"rows\", \"error\"} without the log "
          "text\n"
+         "  --map           the structure map: one line per span of the file that was read,\n"
+         "                  offset, length, kind, block and record, tab-separated\n"
          "  --sort COLUMN   one click on a column header after the analysis: an index 0-7 or\n"
          "                  a caption (#, blk, \"# in blk\", x, len, unknown, decoded, \"full "
          "hex\")\n"

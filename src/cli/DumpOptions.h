@@ -8,7 +8,7 @@
 
 namespace vorlex::cli {
 
-enum class OutputFormat { kText, kJson, kTsv, kSummary };
+enum class OutputFormat { kText, kJson, kTsv, kSummary, kMap };
 
 struct DumpOptions {
   OutputFormat format = OutputFormat::kText;

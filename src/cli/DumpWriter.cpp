@@ -129,6 +129,15 @@ void DumpWriter::Summary() {
   out_.Raw("}\n");
 }
 
+void DumpWriter::Map() {
+  out_.Raw("offset\tlength\tkind\tblock\trecord\n");
+  content_.map.ForEachSpan(content_.outputs.rows, [this](const Span& span) {
+    out_.Raw(std::to_string(span.offset) + '\t' + std::to_string(span.length) + '\t' +
+             SpanKindName(span.kind) + '\t' + std::to_string(span.block) + '\t' +
+             std::to_string(span.record) + '\n');
+  });
+}
+
 void DumpWriter::TextTable() {
   const std::vector<std::u16string> captions = Captions();
   std::array<std::size_t, kColumnCount> widths{};

@@ -8,6 +8,7 @@
 
 #include "ByteImage.h"
 #include "RecordedOutputs.h"
+#include "StructureMap.h"
 #include "Utf8Output.h"
 
 namespace vorlex::cli {
@@ -16,6 +17,7 @@ struct DumpContent {
   const RecordedOutputs& outputs;
   const std::vector<std::uint32_t>& order;  // row ids in display order
   const ByteImage& image;                   // the byte image for the hex dump
+  const StructureMap& map;                  // the spans the analysis read
   std::optional<std::u16string> error;      // the message as the message box shows it
 };
 
@@ -26,6 +28,8 @@ class DumpWriter {
   void Json(bool withHex);
   void Tsv();
   void Summary();
+  // The structure map: a header line, then offset, length, kind, block and record per span.
+  void Map();
   void Text(bool withHex);
 
  private:

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
   }
 
   vorlex::cli::Utf8Output out(stdout);
-  const vorlex::cli::DumpContent content{outputs, order, analysis.FileData(), error};
+  const vorlex::cli::DumpContent content{outputs, order, analysis.FileData(), analysis.Map(),
+                                         error};
   vorlex::cli::DumpWriter writer(out, content);
   switch (options.format) {
     case vorlex::cli::OutputFormat::kJson:
@@ -91,12 +92,18 @@ int main(int argc, char** argv) {
     case vorlex::cli::OutputFormat::kSummary:
       writer.Summary();
       break;
+    case vorlex::cli::OutputFormat::kMap:
+      writer.Map();
+      break;
     case vorlex::cli::OutputFormat::kText:
       writer.Text(options.hex);
       break;
   }
   out.Flush();
   if (error) std::fprintf(stderr, "%s\n", vorlex::Utf16ToUtf8(*error).c_str());
+  // With the map, where the analysis stopped and why, as the window's details say it.
+  if (error && options.format == vorlex::cli::OutputFormat::kMap && analysis.Map().HasStop())
+    std::fprintf(stderr, "%s\n", vorlex::Utf16ToUtf8(analysis.Map().StopDetails()).c_str());
   if (out.Failed()) return kAnalysisFailed;
   return error ? kAnalysisFailed : kCompleted;
 }

@@ -7,12 +7,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 
 #include "HexDump.h"
+#include "StructureShade.h"
+#include "TextFormat.h"
+#include "Translate.h"
+#include "WordRow.h"
 
 namespace vorlex::ui {
 
@@ -28,6 +33,15 @@ std::string DumpShape(std::size_t length) {
   text[kLabelLength - 1] = ':';
   for (std::size_t blank = kLabelLength; blank < length; blank += kEntryLength) text[blank] = ' ';
   return text;
+}
+
+QString Tr(const char* text) {
+  return QString::fromStdU16String(Translate(text));
+}
+
+// The column of the blank that opens byte k's entry in its line.
+std::size_t EntryColumn(std::size_t k) {
+  return kLabelLength + kEntryLength * k;
 }
 
 }  // namespace
@@ -177,11 +191,13 @@ void HexView::paintEvent(QPaintEvent*) {
       from = std::max(selectedFrom, row.start) - row.start;
       to = selectedTo > row.start ? std::min(selectedTo, rowEnd) - row.start : 0;
     }
+    PaintShades(painter, i, row);
     PaintRow(
         painter, i,
         text.mid(static_cast<qsizetype>(row.start), static_cast<qsizetype>(row.end - row.start)),
         from, to);
   }
+  PaintStop(painter, first, visible);
   if (rows > 0) {
     const std::size_t caretRow = RowOf(caret_);
     if (caretRow >= first && caretRow < first + static_cast<std::size_t>(visible))
@@ -320,7 +336,166 @@ void HexView::keyPressEvent(QKeyEvent* e) {
 void HexView::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
-  SetCaret(PositionAt(e->position().toPoint()), e->modifiers() & Qt::ShiftModifier);
+  const bool extend = e->modifiers() & Qt::ShiftModifier;
+  SetCaret(PositionAt(e->position().toPoint()), extend);
+  if (extend) return;
+  if (const std::optional<std::uint32_t> byte = ByteAt(e->position().toPoint()))
+    emit ByteClicked(*byte);
+}
+
+bool HexView::viewportEvent(QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return TextPane::viewportEvent(e);
+  const auto* help = static_cast<QHelpEvent*>(e);
+  const QString text = ToolTipAt(help->pos());
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, viewport());
+  return true;
+}
+
+void HexView::SetStructure(const StructureMap* map, const RowStore* rows) {
+  map_ = map;
+  rows_ = rows;
+  viewport()->update();
+}
+
+std::optional<Span> HexView::SpanAt(std::uint32_t offset) const {
+  if (!map_ || !rows_) return std::nullopt;
+  return map_->SpanAt(*rows_, offset);
+}
+
+std::optional<std::uint32_t> HexView::ByteAt(QPoint point) const {
+  const std::size_t rows = RowCount();
+  if (!image_ || rows == 0) return std::nullopt;
+  const long long viewRow = verticalScrollBar()->value() + ViewRowAt(point.y());
+  if (viewRow < 0 || static_cast<std::size_t>(viewRow) >= rows) return std::nullopt;
+  const Row row = RowAt(static_cast<std::size_t>(viewRow));
+  const std::size_t column = row.start + ViewCellAt(point.x());
+  if (column < kLabelLength || column >= row.end) return std::nullopt;
+  const std::size_t k = (column - kLabelLength) / kEntryLength;
+  const std::size_t offset = row.line * kHexDumpBytesPerLine + k;
+  if (offset >= image_->size()) return std::nullopt;
+  return static_cast<std::uint32_t>(offset);
+}
+
+TextPosition HexView::ByteStart(std::uint32_t offset) const {
+  return {offset / kHexDumpBytesPerLine, EntryColumn(offset % kHexDumpBytesPerLine) + 1};
+}
+
+TextPosition HexView::ByteEnd(std::uint32_t offset) const {
+  return {offset / kHexDumpBytesPerLine, EntryColumn(offset % kHexDumpBytesPerLine) + 3};
+}
+
+void HexView::SelectBytes(std::uint32_t start, std::uint32_t end) {
+  if (!image_ || start >= end || end > image_->size()) return;
+  SetCaret(ByteEnd(end - 1));
+  SetCaret(ByteStart(start), true);
+}
+
+void HexView::GoToByte(std::uint32_t offset) {
+  if (!image_ || RowCount() == 0) return;
+  const TextPosition position = offset < image_->size() ? ByteStart(offset) : End();
+  SetCaret(position);
+  verticalScrollBar()->setValue(ClampToInt(RowOf(caret_)));
+}
+
+QRect HexView::ByteRect(std::uint32_t offset) const {
+  if (!image_ || offset >= image_->size()) return {};
+  const TextPosition start = ByteStart(offset);
+  const std::size_t row = RowOf(start);
+  const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
+  if (row < first || row >= first + static_cast<std::size_t>(FullRows())) return {};
+  const std::size_t rowStart = RowAt(row).start;
+  return CellRect(static_cast<int>(row - first), start.column - rowStart,
+                  start.column - rowStart + 2)
+      .toAlignedRect();
+}
+
+void HexView::PaintShades(QPainter& painter, int viewRow, const Row& row) const {
+  if (!map_ || !rows_ || !image_) return;
+  const std::size_t lineStart = row.line * kHexDumpBytesPerLine;
+  const std::size_t bytes = std::min(kHexDumpBytesPerLine, image_->size() - lineStart);
+  std::optional<Span> span;
+  std::optional<Span> previous;
+  for (std::size_t k = 0; k < bytes; ++k) {
+    const auto offset = static_cast<std::uint32_t>(lineStart + k);
+    if (!span || offset >= span->End() || offset < span->offset) span = SpanAt(offset);
+    if (span && span->length == 0) span.reset();
+    const std::size_t digits = EntryColumn(k) + 1;
+    const bool joined = k > 0 && span && previous && *span == *previous;
+    previous = span;
+    const StructureShade shade = ShadeOf(span);
+    if (shade == StructureShade::kUnclaimed) continue;
+    const std::size_t from = std::max(joined ? digits - 1 : digits, row.start);
+    const std::size_t to = std::min(digits + 2, row.end);
+    if (from >= to) continue;
+    painter.fillRect(CellRect(viewRow, from - row.start, to - row.start),
+                     ShadeColour(shade, palette()));
+  }
+}
+
+// The place where a failed analysis stopped: a bar before its byte, or after the last byte
+// when it stopped at the file's end.
+void HexView::PaintStop(QPainter& painter, std::size_t first, int visible) const {
+  if (!map_ || !image_ || !map_->HasStop() || image_->empty()) return;
+  const std::uint32_t offset = map_->Stop()->offset;
+  const TextPosition at = offset < image_->size() ? ByteStart(offset) : End();
+  const std::size_t row = RowOf(at);
+  if (row < first || row >= first + static_cast<std::size_t>(visible)) return;
+  const QRectF cell = CellRect(static_cast<int>(row - first), at.column - RowAt(row).start,
+                               at.column - RowAt(row).start);
+  painter.fillRect(QRectF(cell.left() - 1, cell.top(), 2, cell.height()),
+                   ShadeColour(StructureShade::kStop, palette()));
+}
+
+QString HexView::SpanText(const Span& span) const {
+  switch (span.kind) {
+    case SpanKind::kUnknown1:
+      return Tr(N_("unknown 1"));
+    case SpanKind::kActiveCount:
+      return Tr(N_("active count"));
+    case SpanKind::kUnknownCount:
+      return Tr(N_("unknown count"));
+    case SpanKind::kUnknown2:
+      return Tr(N_("unknown 2"));
+    case SpanKind::kBlockOffsets:
+      return Tr(N_("block offsets"));
+    case SpanKind::kSymbolBases:
+      return Tr(N_("symbol bases"));
+    case SpanKind::kFormat:
+      return Tr(N_("format"));
+    case SpanKind::kSymbolCount:
+      return Tr(N_("symbol count"));
+    case SpanKind::kSymbols:
+      return Tr(N_("symbols"));
+    case SpanKind::kBlockStart:
+      return Tr(N_("block %1 start")).arg(span.block);
+    case SpanKind::kBodyEnd:
+      return Tr(N_("block %1 body end")).arg(span.block);
+    case SpanKind::kRecord: {
+      QString decoded = QString::fromStdU16String(rows_->Cell(span.row, kColumnDecoded));
+      decoded.removeIf([](QChar c) { return c.unicode() < 0x20; });
+      return Tr(N_("block %1, record %2: %3")).arg(span.block).arg(span.record).arg(decoded);
+    }
+    case SpanKind::kStop:
+      break;
+  }
+  return {};
+}
+
+QString HexView::ToolTipAt(QPoint point) const {
+  const std::optional<std::uint32_t> byte = ByteAt(point);
+  if (!byte) return {};
+  QString text =
+      Tr(N_("offset 0x%1 (%2)")).arg(QString::fromLatin1(HexNumber(*byte, 8))).arg(*byte);
+  const std::optional<Span> span = SpanAt(*byte);
+  text += QLatin1Char('\n') + (span ? SpanText(*span) : Tr(N_("unclaimed")));
+  if (map_ && map_->HasStop() && map_->Stop()->offset == *byte)
+    text +=
+        QLatin1Char('\n') +
+        Tr(N_("the analysis stopped here: %1")).arg(QString::fromStdU16String(map_->StopDetails()));
+  return text;
 }
 
 void HexView::mouseMoveEvent(QMouseEvent* e) {

@@ -6,10 +6,13 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "ByteImage.h"
+#include "RowStore.h"
+#include "StructureMap.h"
 #include "TextPane.h"
 #include "TextPosition.h"
 
@@ -26,6 +29,23 @@ class HexView : public TextPane {
   // Empties the text.
   void Clear();
   bool IsEmpty() const { return !image_; }
+  // The structure map that colours the bytes, with the rows its record spans come from. Both
+  // must outlive the view; without them the dump stays plain.
+  void SetStructure(const StructureMap* map, const RowStore* rows);
+
+  // The byte whose entry (its blank and two digits) holds a point of the viewport.
+  std::optional<std::uint32_t> ByteAt(QPoint point) const;
+  // The text position of a byte's first digit, and the one after its second.
+  TextPosition ByteStart(std::uint32_t offset) const;
+  TextPosition ByteEnd(std::uint32_t offset) const;
+  // Selects the bytes [start, end) and scrolls them into view, the first one last.
+  void SelectBytes(std::uint32_t start, std::uint32_t end);
+  // Puts the caret before a byte and scrolls its line to the top of the view.
+  void GoToByte(std::uint32_t offset);
+  // The viewport rectangle of a byte's two digits; empty when the byte is not on screen.
+  QRect ByteRect(std::uint32_t offset) const;
+  // The tooltip of a point: the byte's offset and the span that holds it.
+  QString ToolTipAt(QPoint point) const;
 
   std::size_t LineCount() const;
   std::size_t LineLength(std::size_t line) const;
@@ -43,6 +63,11 @@ class HexView : public TextPane {
 
   TextPosition PositionAt(QPoint point) const;
 
+ signals:
+  // The user clicked a byte (without extending a selection).
+  void ByteClicked(std::uint32_t offset);
+
+ public:
   // Where each row of a line of `text` starts when rows hold `columns` characters: a row ends
   // after the last blank that fits; a word longer than a row is cut.
   static std::vector<std::size_t> WrapStarts(std::string_view text, std::size_t columns);
@@ -54,6 +79,7 @@ class HexView : public TextPane {
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
 
  private:
   struct Row {
@@ -67,6 +93,11 @@ class HexView : public TextPane {
   std::size_t RowOf(TextPosition position) const;
   TextPosition InRow(const Row& row, std::size_t offset) const;
   const std::vector<std::size_t>& StartsOf(std::size_t line) const;
+  // Paints the background of each byte of a view row by the span that holds it.
+  void PaintShades(QPainter& painter, int viewRow, const Row& row) const;
+  void PaintStop(QPainter& painter, std::size_t first, int visible) const;
+  std::optional<Span> SpanAt(std::uint32_t offset) const;
+  QString SpanText(const Span& span) const;
   TextPosition Clip(TextPosition position) const;
   TextPosition End() const;
   std::uint64_t SelectionLength() const;
@@ -74,6 +105,8 @@ class HexView : public TextPane {
   bool HandleNavigation(QKeyEvent* e);
 
   std::shared_ptr<const ByteImage> image_;
+  const StructureMap* map_ = nullptr;
+  const RowStore* rows_ = nullptr;
   std::size_t fullLines_ = 0;  // lines of 15 bytes
   bool partialLine_ = false;   // a shorter last line (or the one line of an empty image)
   std::vector<std::size_t> fullStarts_;

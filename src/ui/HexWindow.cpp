@@ -14,9 +14,13 @@ constexpr int kClientHeight = 358;
 }  // namespace
 
 HexWindow::HexWindow(MainWindow& mainWindow)
-    : QWidget(nullptr, Qt::Window), hexMemo(new HexView(this)), mainWindow_(mainWindow) {
+    : QWidget(nullptr, Qt::Window),
+      hexMemo(new HexView(this)),
+      legend(new HexLegend(this)),
+      mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("hexWindow"));
   hexMemo->setObjectName(QStringLiteral("hexMemo"));
+  legend->setObjectName(QStringLiteral("legend"));
   setWindowTitle(QStringLiteral("HEX"));
   // Closing the main window ends the program even while this window is open.
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -27,7 +31,13 @@ HexWindow::HexWindow(MainWindow& mainWindow)
       [this](const std::function<void()>& handler) { mainWindow_.RunHandler(this, handler); });
   auto* layout = new QVBoxLayout(this);  // owned by this window
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   layout->addWidget(hexMemo);
+  layout->addWidget(legend);
+  // The bytes are coloured by what the analysis read of them.
+  hexMemo->SetStructure(&mainWindow_.Map(), &mainWindow_.Words().Rows());
+  connect(hexMemo, &HexView::ByteClicked, this,
+          [this](std::uint32_t offset) { mainWindow_.SelectRowOfByte(offset); });
 }
 
 HexWindow::~HexWindow() {
@@ -45,7 +55,15 @@ void HexWindow::showEvent(QShowEvent* e) {
   // A window restored by the desktop has not been hidden by the program.
   if (e->spontaneous()) return;
   if (!placed_) PlaceOverMainWindow();
-  mainWindow_.RunHandler(this, [this] { BuildDumpIfEmpty(); });
+  mainWindow_.RunHandler(this, [this] {
+    BuildDumpIfEmpty();
+    ShowCurrentRow();
+  });
+}
+
+void HexWindow::ShowCurrentRow() {
+  if (const std::optional<RowStore::ByteRange> bytes = mainWindow_.CurrentRowBytes())
+    hexMemo->SelectBytes(bytes->start, bytes->end);
 }
 
 void HexWindow::PlaceOverMainWindow() {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "HexLegend.h"
 #include "HexView.h"
 
 namespace vorlex::ui {
@@ -20,14 +21,18 @@ class HexWindow : public QWidget {
 
   // Empties the memo; the next showing builds the dump anew.
   void ClearMemo();
+  // Builds the dump of the current byte image unless the memo holds one.
+  void BuildDumpIfEmpty();
+  // Selects the bytes of the word list's current row and scrolls them into view.
+  void ShowCurrentRow();
 
   HexView* hexMemo;
+  HexLegend* legend;
 
  protected:
   void showEvent(QShowEvent* e) override;
 
  private:
-  void BuildDumpIfEmpty();
   void PlaceOverMainWindow();
 
   MainWindow& mainWindow_;

@@ -264,6 +264,9 @@ void MainWindow::CreateWordList() {
       wordList->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + CellMargins();
   columns->resizeSection(kColumnNumber, std::max(kColumnWidths[kColumnNumber], numberWidth));
   connect(columns, &QHeaderView::sectionClicked, this, &MainWindow::OnHeaderClicked);
+  connect(wordList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { OnCurrentRowChanged(current); });
+  connect(wordList, &QTableView::doubleClicked, this, &MainWindow::OnRowDoubleClicked);
 
   // The selection stays visible when the list loses the focus.
   QPalette palette = wordList->palette();
@@ -338,11 +341,22 @@ void MainWindow::OpenFile() {
   RunHandler(this, [this] {
     const QString fileName = hooks_.chooseFile(this, openFilter_);
     if (fileName.isEmpty()) return;  // cancelled: nothing changes
-    OpenScope scope(*words_, *logPane);
-    analysis_->Open(ToFilePath(fileName));
+    try {
+      OpenScope scope(*words_, *logPane);
+      analysis_->Open(ToFilePath(fileName));
+    } catch (...) {
+      FollowOpenInHexWindow();
+      throw;
+    }
+    FollowOpenInHexWindow();
   });
   // Also after a failed Open: the rows it added stay.
   FitNumberColumns();
+}
+
+void MainWindow::FollowOpenInHexWindow() {
+  // A visible hex view shows the new file's dump at once, also after a failed Open.
+  if (hex_ && hex_->isVisible()) hex_->BuildDumpIfEmpty();
 }
 
 void MainWindow::ShowHexWindow() {
@@ -357,6 +371,36 @@ void MainWindow::ShowHexWindow() {
 
 void MainWindow::ShowAbout() {
   RunHandler(this, [this] { hooks_.showAbout(this); });
+}
+
+std::optional<RowStore::ByteRange> MainWindow::CurrentRowBytes() const {
+  const QModelIndex current = wordList->currentIndex();
+  if (!current.isValid()) return std::nullopt;
+  return words_->Rows().Bytes(words_->RowId(current.row()));
+}
+
+void MainWindow::OnCurrentRowChanged(const QModelIndex& current) {
+  if (followingHex_ || !current.isValid() || !hex_ || !hex_->isVisible()) return;
+  RunHandler(this, [this] { hex_->ShowCurrentRow(); });
+}
+
+void MainWindow::OnRowDoubleClicked(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  ShowHexWindow();  // a window that was hidden shows the current row as it is shown
+  if (hex_) hex_->ShowCurrentRow();
+}
+
+void MainWindow::SelectRowOfByte(std::uint32_t offset) {
+  const std::optional<Span> span = analysis_->Map().SpanAt(words_->Rows(), offset);
+  if (!span || span->row == kNoRow) return;
+  const int place = words_->PlaceOf(span->row);
+  if (place < 0) return;
+  followingHex_ = true;
+  const QModelIndex index = words_->index(place, 0);
+  wordList->selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  wordList->scrollTo(index);
+  followingHex_ = false;
 }
 
 void MainWindow::OnHeaderClicked(int column) {

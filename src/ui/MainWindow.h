@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Analysis.h"
 #include "LogView.h"
@@ -38,6 +39,7 @@ class MainWindow : public QWidget {
   UiHooks& Hooks() { return hooks_; }
   std::shared_ptr<const ByteImage> FileData() const { return analysis_->FileDataPtr(); }
   WordListModel& Words() { return *words_; }
+  const StructureMap& Map() const { return analysis_->Map(); }
   int LogHeight() const { return logHeight_; }
 
   // Runs an event handler. A failure that leaves it is shown in the error box over `parent`
@@ -51,6 +53,12 @@ class MainWindow : public QWidget {
   void OnHeaderClicked(int column);
   // Saves the log, with the user's edits, to a file the user chooses.
   void SaveLog();
+
+  // The bytes of the word list's current row: its record, or a block header row's start byte.
+  std::optional<RowStore::ByteRange> CurrentRowBytes() const;
+  // Selects the word-list row of the record (or block start) that holds the byte at offset,
+  // and scrolls the list to it; a byte of no record leaves the list as it is.
+  void SelectRowOfByte(std::uint32_t offset);
 
   // Controls and actions, owned by this window.
   QFrame* headerPanel = nullptr;
@@ -88,6 +96,9 @@ class MainWindow : public QWidget {
   int CellMargins() const;
   // A copy was too large for the clipboard: says so and offers to save the log instead.
   void OfferSaveLog();
+  void FollowOpenInHexWindow();
+  void OnCurrentRowChanged(const QModelIndex& current);
+  void OnRowDoubleClicked(const QModelIndex& index);
 
   UiHooks hooks_;
   WordListModel* words_ = nullptr;
@@ -97,6 +108,7 @@ class MainWindow : public QWidget {
   QString openFilter_;
   int logHeight_ = 140;
   bool placed_ = false;
+  bool followingHex_ = false;  // a click in the hex view is selecting its row
 };
 
 }  // namespace vorlex::ui

@@ -91,6 +91,15 @@ std::size_t TextPane::ViewColumnAt(int x) const {
   return static_cast<std::size_t>(std::max<long long>(0, std::llround((x - kMargin) / charWidth_)));
 }
 
+std::size_t TextPane::ViewCellAt(int x) const {
+  return static_cast<std::size_t>(std::max(0.0, std::floor((x - kMargin) / charWidth_)));
+}
+
+QRectF TextPane::CellRect(int row, std::size_t from, std::size_t to) const {
+  return {kMargin + static_cast<qreal>(from) * charWidth_, static_cast<qreal>(row) * lineHeight_,
+          static_cast<qreal>(to - from) * charWidth_, static_cast<qreal>(lineHeight_)};
+}
+
 void TextPane::PaintRow(QPainter& painter, int row, const QString& text, std::size_t selectedFrom,
                         std::size_t selectedTo) const {
   const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;

@@ -50,6 +50,10 @@ class TextPane : public QAbstractScrollArea {
   // The row of the view (from 0, negative above it) and the cell boundary nearest to a point.
   long long ViewRowAt(int y) const;
   std::size_t ViewColumnAt(int x) const;
+  // The character cell that holds a point's x (not the nearest boundary).
+  std::size_t ViewCellAt(int x) const;
+  // The rectangle of cells [from, to) of view row `row`.
+  QRectF CellRect(int row, std::size_t from, std::size_t to) const;
 
   // Paints text as view row `row`; cells [selectedFrom, selectedTo) of it show selected.
   void PaintRow(QPainter& painter, int row, const QString& text, std::size_t selectedFrom,

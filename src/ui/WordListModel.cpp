@@ -43,6 +43,7 @@ void WordListModel::Clear() {
   BeginUpdate();
   rows_.Clear();
   order_.clear();
+  placeOf_.clear();
   EndUpdate();
 }
 
@@ -50,6 +51,7 @@ void WordListModel::Add(const std::shared_ptr<const RowSource>& source, const Wo
   if (rows_.Size() >= std::numeric_limits<int>::max()) throw std::length_error("word list");
   const int at = static_cast<int>(order_.size());
   if (updateDepth_ == 0) beginInsertRows({}, at, at);
+  if (!placeOf_.empty()) placeOf_.push_back(static_cast<std::uint32_t>(order_.size()));
   order_.push_back(static_cast<std::uint32_t>(rows_.Size()));
   rows_.Add(source, row);
   if (updateDepth_ == 0) endInsertRows();
@@ -71,15 +73,22 @@ void WordListModel::ColumnClick(int column) {
   rowOrder_.ColumnClick(
       order_, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, column);
 
-  std::vector<std::uint32_t> placeOf(order_.size());
-  for (std::size_t place = 0; place < order_.size(); ++place) placeOf[order_[place]] = place;
+  // Kept, so that the row of a byte in the hex view is found without a search.
+  placeOf_.assign(order_.size(), 0);
+  for (std::size_t place = 0; place < order_.size(); ++place)
+    placeOf_[order_[place]] = static_cast<std::uint32_t>(place);
   QModelIndexList after;
   after.reserve(before.size());
   for (qsizetype i = 0; i < before.size(); ++i)
     after.push_back(
-        index(static_cast<int>(placeOf[ids[static_cast<std::size_t>(i)]]), before[i].column()));
+        index(static_cast<int>(placeOf_[ids[static_cast<std::size_t>(i)]]), before[i].column()));
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int WordListModel::PlaceOf(std::uint32_t id) const {
+  if (id >= order_.size()) return -1;
+  return static_cast<int>(placeOf_.empty() ? id : placeOf_[id]);
 }
 
 int WordListModel::rowCount(const QModelIndex& parent) const {

@@ -43,6 +43,11 @@ class WordListModel : public QAbstractTableModel {
 
   // The text of a cell as the analysis made it (control characters included).
   std::u16string CellText(int row, int column) const;
+  // The rows in the order they were added (row ids index them).
+  const RowStore& Rows() const { return rows_; }
+  // The id of the row shown at `place`, and the place where the row `id` is shown.
+  std::uint32_t RowId(int place) const { return order_.at(static_cast<std::size_t>(place)); }
+  int PlaceOf(std::uint32_t id) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,7 +58,8 @@ class WordListModel : public QAbstractTableModel {
 
  private:
   RowStore rows_;
-  std::vector<std::uint32_t> order_;  // row ids in display order
+  std::vector<std::uint32_t> order_;    // row ids in display order
+  std::vector<std::uint32_t> placeOf_;  // display place by row id; empty while in added order
   TextCollator collator_;
   RowOrder rowOrder_{collator_};
   QStringList captions_;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "AnalysisRun.h"
+#include "TextFormat.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
 
@@ -172,6 +173,54 @@ TEST_F(DumpToolTest, TsvAndSummaryAgreeWithTheJson) {
   // Header 8, block 1: offset line and 3 records, block 10: a decode-error line, offset line
   // and 1 record.
   EXPECT_EQ(summary.out.rfind("{\"log_lines\": 19, ", 0), 0u) << summary.out;
+}
+
+TEST_F(DumpToolTest, MapSpansMatchTheBytesAndTheRows) {
+  const ByteImage image = EncodeDictionary({u"one", u"two", u"three", u"four", u"five"});
+  const Result map = Dump("--map " + Write(image).string());
+  EXPECT_EQ(map.status, 0);
+  EXPECT_EQ(map.err, "");
+  const auto run = RunImage(image);
+  std::vector<std::vector<std::string>> wordRows;
+  for (const auto& row : run->Rows())
+    if (row[2] != "000") wordRows.push_back(row);
+
+  std::istringstream lines(map.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "offset\tlength\tkind\tblock\trecord");
+  std::size_t records = 0, spans = 0;
+  std::uint64_t end = 0;
+  while (std::getline(lines, line)) {
+    ++spans;
+    std::istringstream fields(line);
+    std::uint64_t offset, length;
+    std::string kind;
+    int block, record;
+    ASSERT_TRUE(fields >> offset >> length >> kind >> block >> record) << line;
+    EXPECT_GE(offset, end) << line;  // ascending, no overlap: this dictionary has no empty block
+    end = offset + length;
+    EXPECT_LE(end, image.size());
+    if (kind != "record") continue;
+    ASSERT_LT(records, wordRows.size());
+    const std::vector<std::string>& row = wordRows[records++];
+    EXPECT_EQ(std::stoi(row[1]), block) << line;
+    EXPECT_EQ(std::stoi(row[2]), record) << line;
+    const ByteImage bytes(image.begin() + static_cast<long>(offset),
+                          image.begin() + static_cast<long>(end));
+    EXPECT_EQ(AddSpaces(HexText(bytes)), row[7]) << line;
+  }
+  EXPECT_EQ(records, wordRows.size());
+  EXPECT_GT(spans, records + 9);
+
+  const Result failed = Dump("--map " + Write(FailsInBlockFour()).string());
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.out.find("\tstop\t4\t2\n"), std::string::npos) << failed.out;
+  EXPECT_EQ(failed.err,
+            "Range check error.\nBlock 4, record 2 at offset 0x0000004B: the record header byte "
+            "0xC1 gives no data length\n");
+  for (const char* usage : {"--map --json x", "--map --hex x", "--summary --map x"})
+    EXPECT_EQ(Dump(usage).status, 2) << usage;
 }
 
 }  // namespace

@@ -74,12 +74,16 @@ class HexViewTest : public QObject {
     main.OpenFile();
     QCOMPARE(ui.HexLines(), mark);
 
-    // An Open while the window shows empties the memo, and it stays empty while shown.
-    ui.Open(Counting(15), QStringLiteral("b"));
+    // An Open while the window shows: the window follows it with the new file's dump, after a
+    // successful Open and after a failed one (Counting(15) is too short for a header).
+    ui.Open(SmallDictionary(), QStringLiteral("b"));
     QVERIFY(hex.isVisible());
-    QVERIFY(ui.HexLines().isEmpty());
+    QCOMPARE(std::size_t(ui.HexLines().size()), (main.FileData()->size() + 14) / 15);
+    ui.Open(Counting(15), QStringLiteral("c"));
+    QVERIFY(hex.isVisible());
+    QCOMPARE(ui.HexLines(), QStringList{kFullLine});
     main.ShowHexWindow();
-    QVERIFY(ui.HexLines().isEmpty());
+    QCOMPARE(ui.HexLines(), QStringList{kFullLine});
     hex.hide();
     main.ShowHexWindow();
     QCOMPARE(ui.HexLines(), QStringList{kFullLine});

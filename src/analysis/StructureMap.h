@@ -1,0 +1,104 @@
+#pragma once
+// The structure map: the spans of the file that the analysis read, in ascending offset order.
+// Header fields, the symbol table, block start bytes, body ends and the place where a failed
+// analysis stopped are few and kept here; the spans of word records are not stored twice: they
+// are the byte ranges of the records' word rows, asked of the row store when needed. So the map
+// costs a fixed amount of memory whatever the number of records.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlex {
+
+class RowStore;
+
+enum class SpanKind : std::uint8_t {
+  kUnknown1,
+  kActiveCount,
+  kUnknownCount,
+  kUnknown2,
+  kBlockOffsets,
+  kSymbolBases,
+  kFormat,
+  kSymbolCount,
+  kSymbols,
+  kBlockStart,
+  kRecord,
+  kBodyEnd,
+  kStop,
+};
+
+// The name of a kind as vorlex-dump --map writes it: "unknown1", "active-count", ...
+const char* SpanKindName(SpanKind kind);
+
+inline constexpr std::uint32_t kNoRow = UINT32_MAX;
+
+struct Span {
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  SpanKind kind = SpanKind::kStop;
+  std::uint8_t block = 0;      // 1 to 10 for block spans, 0 otherwise
+  std::int32_t record = 0;     // the record's number in its block; 0 when not a record
+  std::uint32_t row = kNoRow;  // the row store index of its word row or block header row
+
+  std::uint32_t End() const { return offset + length; }
+  bool operator==(const Span&) const = default;
+};
+
+class StructureMap {
+ public:
+  void Clear();
+
+  // A header field, the symbol table or the stop: a span that is not part of a block.
+  void AddHeaderSpan(SpanKind kind, std::uint32_t offset, std::uint32_t length);
+  // Block `block`'s start byte was read and is valid. A start byte that lies on header bytes
+  // (an unsupported header puts the blocks over them) is not listed: those bytes are claimed.
+  void AddBlockStart(int block, std::uint32_t offset);
+  // The block header row of block `block`, at row store index `row`.
+  void SetBlockHeaderRow(int block, std::uint32_t row);
+  // The word row of the next record of block `block`; records of a block are added in order
+  // and their rows follow one another in the row store.
+  void AddRecordRow(int block, std::uint32_t row);
+  // The 0xFF byte that ended block `block`'s body.
+  void AddBodyEnd(int block, std::uint32_t offset);
+  // Where a failed analysis stopped, with the details line that says why.
+  void SetStop(std::uint32_t offset, int block, std::int32_t record, std::u16string details);
+
+  bool HasStop() const { return stop_.has_value(); }
+  const std::u16string& StopDetails() const { return stopDetails_; }
+  std::optional<Span> Stop() const { return stop_; }
+
+  // Every span in ascending offset order; record spans come from rows.
+  void ForEachSpan(const RowStore& rows, const std::function<void(const Span&)>& visit) const;
+  std::vector<Span> Spans(const RowStore& rows) const;
+  // The span that holds the byte at offset (a block start over one at the same place: the
+  // first block's), or nothing for an unclaimed byte. Records are found by binary search.
+  std::optional<Span> SpanAt(const RowStore& rows, std::uint32_t offset) const;
+  // The start offset of each block whose start byte is listed (0 when not listed).
+  std::optional<std::uint32_t> BlockStart(int block) const;
+
+ private:
+  struct Block {
+    bool started = false;
+    std::uint32_t start = 0;
+    std::uint32_t headerRow = kNoRow;
+    std::uint32_t firstRecordRow = kNoRow;
+    std::uint32_t records = 0;
+    std::optional<std::uint32_t> bodyEnd;
+  };
+  Span RecordSpan(const RowStore& rows, int block, std::uint32_t index) const;
+  bool OnHeader(std::uint32_t offset) const;
+  // The spans other than records, in ascending offset order.
+  std::vector<Span> FixedSpans() const;
+
+  std::vector<Span> header_;  // header fields and symbols, in the order read
+  std::array<Block, 10> blocks_{};
+  std::optional<Span> stop_;
+  std::u16string stopDetails_;
+};
+
+}  // namespace vorlex

@@ -1,0 +1,191 @@
+// The hex view coloured by the structure map and linked to the word list: a row selects its
+// bytes, a byte selects its row (after a sort too), the colours and tooltips of a few bytes.
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+
+#include "StructureShade.h"
+#include "TextFormat.h"
+#include "UiFixture.h"
+#include "WdbBuilder.h"
+#include "WordRow.h"
+
+using vorlex::ByteImage;
+using vorlex::Span;
+using vorlex::SpanKind;
+using vorlex::ui::StructureShade;
+using vorlex::ui::testing::SmallDictionary;
+using vorlex::ui::testing::UiFixture;
+
+namespace {
+
+// The hex digits of the hex view's selection, without labels, blanks and line breaks.
+QString SelectedDigits(const vorlex::ui::HexView& view) {
+  QString text = view.SelectedText();
+  text.remove(QRegularExpression(QStringLiteral("\n[0-9A-F]{8}:")));
+  text.remove(QLatin1Char(' '));
+  return text;
+}
+
+QString FullHexDigits(vorlex::ui::MainWindow& main, int place) {
+  QString text = QString::fromStdU16String(main.Words().CellText(place, vorlex::kColumnFullHex));
+  return text.remove(QLatin1Char(' '));
+}
+
+// The first span of a kind, or of a record with this number.
+Span FindSpan(vorlex::ui::MainWindow& main, SpanKind kind, int record = 0) {
+  for (const Span& span : main.Map().Spans(main.Words().Rows()))
+    if (span.kind == kind && span.record == record) return span;
+  return {};
+}
+
+}  // namespace
+
+class HexStructureTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aRowAndItsBytesSelectEachOtherAfterASort() {
+    UiFixture ui;
+    vorlex::ui::MainWindow& main = ui.Main();
+    vorlex::ui::HexView& view = *ui.Hex().hexMemo;
+    ui.Open(SmallDictionary());
+    main.ShowHexWindow();
+    main.OnHeaderClicked(vorlex::kColumnDecoded);
+    const int rows = main.Words().rowCount();
+
+    // Every row, picked in display order, selects exactly the bytes of its record; a block
+    // header row selects its block's start byte.
+    for (int place = 0; place < rows; ++place) {
+      main.wordList->setCurrentIndex(main.Words().index(place, 0));
+      const auto bytes = main.Words().Rows().Bytes(main.Words().RowId(place));
+      QCOMPARE(view.Caret(), view.ByteStart(bytes.start));
+      if (main.Words().CellText(place, vorlex::kColumnInBlock) == u"000")
+        QCOMPARE(SelectedDigits(view), QStringLiteral("C0"));
+      else
+        QCOMPARE(SelectedDigits(view), FullHexDigits(main, place));
+    }
+
+    // A click on a byte inside a record that the sort moved selects that record's row where
+    // the sort put it, and leaves the caret where the user clicked.
+    Span record;
+    for (const Span& span : main.Map().Spans(main.Words().Rows()))
+      if (span.kind == SpanKind::kRecord &&
+          main.Words().PlaceOf(span.row) != static_cast<int>(span.row)) {
+        record = span;
+        break;
+      }
+    QVERIFY(record.length > 2);
+    view.verticalScrollBar()->setValue(0);
+    const QRect rect = view.ByteRect(record.offset + 1);
+    QVERIFY(!rect.isEmpty());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rect.center());
+    const int place = main.wordList->currentIndex().row();
+    QCOMPARE(place, main.Words().PlaceOf(record.row));
+    QCOMPARE(main.Words().CellText(place, vorlex::kColumnInBlock),
+             vorlex::Utf8ToUtf16(vorlex::PaddedDecimal(record.record, 3)));
+    QVERIFY(!view.HasSelection());
+    QCOMPARE(view.Caret().line, std::size_t{(record.offset + 1) / 15});
+
+    // A header byte belongs to no row: the list keeps its row.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.ByteRect(9).center());
+    QCOMPARE(main.wordList->currentIndex().row(), place);
+  }
+
+  void showingOrDoubleClickingShowsTheCurrentRowsBytes() {
+    UiFixture ui;
+    vorlex::ui::MainWindow& main = ui.Main();
+    vorlex::ui::HexWindow& hex = ui.Hex();
+    ui.Open(SmallDictionary());
+    // Two word rows (a block header row's full hex is "--").
+    std::vector<int> words;
+    for (int place = 0; place < main.Words().rowCount() && words.size() < 2; ++place)
+      if (main.Words().CellText(place, vorlex::kColumnInBlock) != u"000") words.push_back(place);
+    QCOMPARE(words.size(), std::size_t{2});
+    main.wordList->setCurrentIndex(main.Words().index(words[0], 0));
+    QVERIFY(hex.isHidden());
+    main.ShowHexWindow();
+    QCOMPARE(SelectedDigits(*hex.hexMemo), FullHexDigits(main, words[0]));
+
+    hex.hide();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QRect cell = main.wordList->visualRect(main.Words().index(words[1], 0));
+    // A double click as the desktop delivers it: a press and release, then the double click.
+    QTest::mouseClick(main.wordList->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(hex.isHidden());
+    QTest::mouseDClick(main.wordList->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(hex.isVisible());
+    QCOMPARE(main.wordList->currentIndex().row(), words[1]);
+    QCOMPARE(SelectedDigits(*hex.hexMemo), FullHexDigits(main, words[1]));
+  }
+
+  void bytesAreColouredByTheirSpans() {
+    UiFixture ui;
+    vorlex::ui::MainWindow& main = ui.Main();
+    vorlex::ui::HexView& view = *ui.Hex().hexMemo;
+    ui.Open(SmallDictionary());
+    main.ShowHexWindow();
+    ui.Hex().resize(700, 600);  // the start of the first block on screen
+    const Span first = FindSpan(main, SpanKind::kRecord, 1);
+    const Span second = FindSpan(main, SpanKind::kRecord, 2);
+    const Span start = FindSpan(main, SpanKind::kBlockStart);
+    const std::pair<std::uint32_t, StructureShade> cases[] = {
+        {0, StructureShade::kUnclaimed},
+        {3, StructureShade::kHeader},
+        {45, StructureShade::kHeader},
+        {58, StructureShade::kSymbols},
+        {start.offset, StructureShade::kBlockStart},
+        {first.offset + 1, StructureShade::kRecord},
+        {second.offset, StructureShade::kOtherRecord},
+    };
+    const QImage image = view.viewport()->grab().toImage();
+    for (const auto& [offset, shade] : cases) {
+      const QRect rect = view.ByteRect(offset);
+      QVERIFY2(!rect.isEmpty(), qPrintable(QString::number(offset)));
+      const QColor expected = vorlex::ui::ShadeColour(shade, view.palette());
+      QCOMPARE(image.pixelColor(rect.topLeft() + QPoint(1, 0)).rgb(), expected.rgb());
+    }
+    QVERIFY(vorlex::ui::ShadeColour(StructureShade::kRecord, view.palette()) !=
+            vorlex::ui::ShadeColour(StructureShade::kOtherRecord, view.palette()));
+
+    // Tooltips name the offset and the span.
+    const QString tip = view.ToolTipAt(view.ByteRect(second.offset).center());
+    QVERIFY2(tip.startsWith(QStringLiteral("offset 0x%1 (%2)\nblock 1, record 2: ")
+                                .arg(second.offset, 8, 16, QLatin1Char('0'))
+                                .arg(second.offset)),
+             qPrintable(tip));
+    QCOMPARE(view.ToolTipAt(view.ByteRect(56).center()),
+             QStringLiteral("offset 0x00000038 (56)\nsymbol count"));
+    QCOMPARE(view.ToolTipAt(view.ByteRect(0).center()),
+             QStringLiteral("offset 0x00000000 (0)\nunclaimed"));
+  }
+
+  void theStopIsMarkedAndExplained() {
+    UiFixture ui;
+    vorlex::ui::MainWindow& main = ui.Main();
+    vorlex::ui::HexView& view = *ui.Hex().hexMemo;
+    ui.Open(vorlex::testing::WdbBuilder()
+                .Bases(vorlex::testing::EvenBases())
+                .Symbols(u"xyz")
+                .Block(3, {0x41, {0x00, 0, 0, 1}})
+                .Build());
+    QCOMPARE(ui.messages.size(), std::size_t{1});
+    main.ShowHexWindow();
+    QVERIFY(main.Map().HasStop());
+    QCOMPARE(main.Map().Stop()->offset, 68u);
+    QCOMPARE(view.ToolTipAt(view.ByteRect(68).center()),
+             QStringLiteral("offset 0x00000044 (68)\nunclaimed\nthe analysis stopped here: Block 3 "
+                            "at offset 0x00000044: start byte 0x41 is neither 0xC0 nor 0xA0"));
+    // The mark: a bar just before the byte's first digit.
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect rect = view.ByteRect(68);
+    QCOMPARE(image.pixelColor(rect.left(), rect.top() + 2).rgb(),
+             vorlex::ui::ShadeColour(StructureShade::kStop, view.palette()).rgb());
+  }
+};
+
+QTEST_MAIN(HexStructureTest)
+#include "HexStructureTest.moc"
