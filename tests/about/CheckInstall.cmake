@@ -30,7 +30,7 @@ endforeach()
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE=ru
-          ${prefix}/bin/vorlex-dump ${SAMPLE}
+          ${prefix}/bin/vorlex-dump --log ${SAMPLE}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 string(FIND "${output}" "Число символов: " at)
 if(NOT result EQUAL 0 OR at EQUAL -1)
