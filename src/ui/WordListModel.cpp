@@ -1,5 +1,6 @@
 #include "WordListModel.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -26,20 +27,82 @@ void WordListModel::Clear() {
   BeginUpdate();
   rows_.Clear();
   order_.clear();
+  shown_.clear();
+  matches_.clear();
   EndUpdate();
 }
 
 void WordListModel::Add(const std::shared_ptr<const RowSource>& source, const WordRow& row) {
   if (rows_.Size() >= std::numeric_limits<int>::max()) throw std::length_error("word list");
+  // A row added while the filter is on matches nothing yet, so it is not shown.
   const int at = static_cast<int>(order_.size());
-  if (updateDepth_ == 0) beginInsertRows({}, at, at);
+  const bool shown = !filterOn_;
+  if (updateDepth_ == 0 && shown) beginInsertRows({}, at, at);
   order_.push_back(static_cast<std::uint32_t>(rows_.Size()));
   rows_.Add(source, row);
-  if (updateDepth_ == 0) endInsertRows();
+  if (matches_.size() < rows_.Size()) matches_.resize(rows_.Size(), false);
+  if (updateDepth_ == 0 && shown) endInsertRows();
 }
 
 std::u16string WordListModel::CellText(int row, int column) const {
-  return rows_.Cell(order_.at(static_cast<std::size_t>(row)), column);
+  return rows_.Cell(Shown().at(static_cast<std::size_t>(row)), column);
+}
+
+void WordListModel::RebuildShown() {
+  shown_.clear();
+  if (!filterOn_) {
+    shown_.shrink_to_fit();
+    return;
+  }
+  for (std::uint32_t id : order_)
+    if (id < matches_.size() && matches_[id]) shown_.push_back(id);
+}
+
+void WordListModel::SetMatches(std::vector<bool> matches) {
+  if (filterOn_) beginResetModel();
+  matches_ = std::move(matches);
+  matches_.resize(rows_.Size(), false);
+  RebuildShown();
+  if (filterOn_) endResetModel();
+}
+
+void WordListModel::SetFilter(bool on) {
+  if (on == filterOn_) return;
+  beginResetModel();
+  filterOn_ = on;
+  RebuildShown();
+  endResetModel();
+}
+
+bool WordListModel::MatchAt(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= Shown().size()) return false;
+  const std::uint32_t id = Shown()[static_cast<std::size_t>(row)];
+  return id < matches_.size() && matches_[id];
+}
+
+int WordListModel::MatchCount() const {
+  if (filterOn_) return static_cast<int>(shown_.size());
+  int count = 0;
+  for (std::uint32_t id : order_) count += (id < matches_.size() && matches_[id]) ? 1 : 0;
+  return count;
+}
+
+int WordListModel::FindMatch(int from, bool forward) const {
+  const int count = static_cast<int>(Shown().size());
+  if (count == 0) return -1;
+  from = std::clamp(from, 0, count - 1);
+  for (int step = 0; step < count; ++step) {
+    const int row = forward ? (from + step) % count : (from - step + count) % count;
+    if (MatchAt(row)) return row;
+  }
+  return -1;
+}
+
+int WordListModel::MatchNumber(int row) const {
+  if (filterOn_) return row + 1;
+  int number = 0;
+  for (int place = 0; place <= row; ++place) number += MatchAt(place) ? 1 : 0;
+  return number;
 }
 
 void WordListModel::ColumnClick(int column) {
@@ -49,13 +112,15 @@ void WordListModel::ColumnClick(int column) {
   std::vector<std::uint32_t> ids;
   ids.reserve(static_cast<std::size_t>(before.size()));
   for (const QModelIndex& index : before)
-    ids.push_back(order_[static_cast<std::size_t>(index.row())]);
+    ids.push_back(Shown()[static_cast<std::size_t>(index.row())]);
 
+  // The whole list is sorted; the filter then shows its matching rows in the new order.
   rowOrder_.ColumnClick(
       order_, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, column);
+  RebuildShown();
 
-  std::vector<std::uint32_t> placeOf(order_.size());
-  for (std::size_t place = 0; place < order_.size(); ++place) placeOf[order_[place]] = place;
+  std::vector<std::uint32_t> placeOf(rows_.Size());
+  for (std::size_t place = 0; place < Shown().size(); ++place) placeOf[Shown()[place]] = place;
   QModelIndexList after;
   after.reserve(before.size());
   for (qsizetype i = 0; i < before.size(); ++i)
@@ -66,7 +131,7 @@ void WordListModel::ColumnClick(int column) {
 }
 
 int WordListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(order_.size());
+  return parent.isValid() ? 0 : static_cast<int>(Shown().size());
 }
 
 int WordListModel::columnCount(const QModelIndex& parent) const {
