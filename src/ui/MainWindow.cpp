@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
 #include <QShowEvent>
@@ -308,6 +309,8 @@ void MainWindow::CreateListActions() {
   wordList->addActions({copyRowAction, copyAllRowsAction, copyAllWordsAction, separator});
   wordList->addAction(exportAction);
   wordList->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // The list view would copy the current cell by itself; Ctrl+C copies the whole row instead.
+  wordList->installEventFilter(this);
 
   findAction = new QAction(this);
   findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -429,6 +432,15 @@ void MainWindow::dropEvent(QDropEvent* e) {
     QTimer::singleShot(0, this, [this, fileName] { OpenPath(fileName); });
     return;
   }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == wordList && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    CopyRow();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::CopyText(const std::string& utf8) {

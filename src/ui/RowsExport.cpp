@@ -60,7 +60,8 @@ void RowsExport::Write(const QString& target, RowsFormat format, const RowStore&
   if (SameFile(target, examinedFile))
     Fail(Tr(N_("The rows cannot be exported onto the file being examined")));
   QSaveFile file(target);
-  if (!file.open(QIODevice::WriteOnly))
+  // Unbuffered: Utf8Output gathers large pieces itself, and a short write shows at once.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     Fail(Tr(N_("Cannot write %1: %2")).arg(target, file.errorString()));
   {
     Utf8Output out([&file](std::string_view bytes) {
