@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth xdotool imagemagick x11-apps
-  desktop-file-utils appstream icoutils binutils-mingw-w64-x86-64
+  desktop-file-utils appstream shared-mime-info icoutils binutils-mingw-w64-x86-64
   fonts-dejavu-core
 )
 missing=()
