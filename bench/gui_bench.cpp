@@ -9,21 +9,27 @@
 //     after deleting everything;
 //   - Save log of a 300 KB dictionary's trace (8.9 GB), beside vorlex-dump --json of the same
 //     file into /dev/null.
+//   - a keystroke in the find bar to the selected match, the "Only matching rows" filter (and its
+//     memory per row), "Copy all rows", "Copy all words" and the export as words and as JSON.
 // Peak memory: run the Open benchmark alone, it reports the process' peak resident size:
 //   build-gui/gui_bench --benchmark_filter=OpenToPaint/large
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
 
+#include "FindBar.h"
 #include "HexWindow.h"
 #include "LogFileWriter.h"
 #include "MainWindow.h"
@@ -59,6 +65,10 @@ class Windows {
       throw std::runtime_error(message.toStdString());
     };
     hooks.showAbout = [](QWidget*) {};
+    hooks.chooseExportFile = [this](QWidget*, const QStringList&, int& filter) {
+      filter = exportFilter_;
+      return folder_.filePath(QStringLiteral("export"));
+    };
     main_ = std::make_unique<MainWindow>(std::move(hooks));
     hex_ = std::make_unique<HexWindow>(*main_);
     main_->SetHexWindow(hex_.get());
@@ -71,6 +81,7 @@ class Windows {
   }
 
   MainWindow& Main() { return *main_; }
+  void SetExportFilter(int filter) { exportFilter_ = filter; }
   HexWindow& Hex() { return *hex_; }
 
   QString Write(const QString& name, const ByteImage& image) {
@@ -95,6 +106,7 @@ class Windows {
   QString next_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<HexWindow> hex_;
+  int exportFilter_ = 0;
 };
 
 std::unique_ptr<Windows> windows;
@@ -313,6 +325,69 @@ void SaveLogOfTrace(benchmark::State& state) {
   QFile::remove(target);
 }
 BENCHMARK(SaveLogOfTrace)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// One keystroke in the find bar: the search of all rows, the first match selected and scrolled
+// into view, the list painted. Arg 0: a word ("ab" then "abc"); 1: hex bytes ("C0" then "C0 0").
+void FindKeystroke(benchmark::State& state) {
+  Windows& w = WithLargeOpened();
+  vorlex::ui::FindBar& bar = *w.Main().findBar;
+  bar.Start();
+  const bool hex = state.range(0) == 1;
+  const QString texts[2] = {hex ? QStringLiteral("C0") : QStringLiteral("ab"),
+                            hex ? QStringLiteral("C0 0") : QStringLiteral("abc")};
+  int typed = 0;
+  for (auto _ : state) {
+    bar.findEdit->setText(texts[typed++ % 2]);
+    w.Main().wordList->repaint();
+  }
+  state.counters["matches"] = w.Main().Words().MatchCount();
+  bar.Stop();
+}
+BENCHMARK(FindKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// "Only matching rows" switched on for a find text, and what the filter holds per row.
+void FilterOn(benchmark::State& state) {
+  Windows& w = WithLargeOpened();
+  vorlex::ui::FindBar& bar = *w.Main().findBar;
+  bar.Start();
+  bar.findEdit->setText(QStringLiteral("a"));
+  for (auto _ : state) {
+    bar.onlyMatchingBox->setChecked(true);
+    w.Main().wordList->repaint();
+    state.PauseTiming();
+    const auto& shown = w.Main().Words().Shown();
+    const double rows = w.Main().Words().Rows().Size();
+    // The list of rows shown and one match flag (a bit) per row.
+    state.counters["filter_bytes_per_row"] =
+        (static_cast<double>(shown.capacity() * sizeof(shown[0])) + rows / 8) / rows;
+    state.counters["rows_shown"] = static_cast<double>(shown.size());
+    bar.onlyMatchingBox->setChecked(false);
+    state.ResumeTiming();
+  }
+  bar.Stop();
+}
+BENCHMARK(FilterOn)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void CopyAll(benchmark::State& state) {
+  Windows& w = WithLargeOpened();
+  for (auto _ : state) {
+    if (state.range(0) == 0)
+      w.Main().CopyAllRows();
+    else
+      w.Main().CopyAllWords();
+  }
+  state.counters["clipboard_chars"] =
+      static_cast<double>(QGuiApplication::clipboard()->text().size());
+}
+// 0: "Copy all rows", 1: "Copy all words".
+BENCHMARK(CopyAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Export of all rows through the save file. Arg: the file type (0 words, 3 JSON).
+void Export(benchmark::State& state) {
+  Windows& w = WithLargeOpened();
+  w.SetExportFilter(static_cast<int>(state.range(0)));
+  for (auto _ : state) w.Main().ExportRows();
+}
+BENCHMARK(Export)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -133,13 +133,36 @@ class OpenFile final : public ByteSource {
   std::uint64_t size_ = 0;
 };
 
+// The process' standard input, in binary mode; it is left open.
+class StandardInput final : public ByteSource {
+ public:
+  StandardInput() {
+#ifdef _WIN32
+    ::_setmode(0, _O_BINARY);
+#endif
+  }
+  std::uint64_t Size() override {
+    return 0;
+  }  // not known up front
+  std::size_t Read(std::span<std::uint8_t> buffer) override {
+    for (;;) {
+#ifdef _WIN32
+      const int n = ::_read(0, buffer.data(), static_cast<unsigned>(buffer.size()));
+#else
+      const ssize_t n = ::read(0, buffer.data(), buffer.size());
+#endif
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) throw FileError::Other(errno);
+    }
+  }
+};
+
 }  // namespace
 
 ByteImage ReadAllBytes(ByteSource& source) {
   const std::uint64_t size = source.Size();
   // The image's length and every position in it are 32-bit signed numbers.
-  if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-    throw RangeError();
+  if (size > kMaxImageSize) throw RangeError();
   ByteImage result(static_cast<std::size_t>(size), 0);
   std::vector<std::uint8_t> buffer(kTransferBufferSize, 0);
   std::size_t total = 0;
@@ -154,6 +177,26 @@ ByteImage ReadAllBytes(ByteSource& source) {
     total += n;
   }
   return result;
+}
+
+ByteImage ReadUnsizedBytes(ByteSource& source, std::size_t limit) {
+  ByteImage result;
+  std::vector<std::uint8_t> buffer(kTransferBufferSize, 0);
+  for (;;) {
+    const std::size_t n = std::min(source.Read(buffer), buffer.size());
+    if (n == 0) break;
+    if (n > limit - result.size()) throw RangeError();
+    // Grows by doubling, but never reserves room past the limit.
+    if (result.size() + n > result.capacity())
+      result.reserve(std::min(std::max(2 * result.capacity(), result.size() + n), limit));
+    result.insert(result.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  return result;
+}
+
+ByteImage ReadStandardInput() {
+  StandardInput input;
+  return ReadUnsizedBytes(input);
 }
 
 ByteImage ReadFileBytes(const std::filesystem::path& fileName) {

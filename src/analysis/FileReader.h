@@ -29,6 +29,17 @@ inline constexpr std::size_t kTransferBufferSize = 64768;
 // shrank leaves the tail zero. An image longer than a signed 32-bit length is a RangeError.
 ByteImage ReadAllBytes(ByteSource& source);
 
+// The longest byte image: its length and every position in it are signed 32-bit numbers.
+inline constexpr std::size_t kMaxImageSize = 0x7FFFFFFF;
+
+// Reads a source that has no size up front (a pipe) through the same transfer buffer until a
+// transfer brings 0 bytes. The image grows with what arrives; a byte beyond `limit` is a
+// RangeError, raised before that byte is stored, so an endless source is never held past it.
+ByteImage ReadUnsizedBytes(ByteSource& source, std::size_t limit = kMaxImageSize);
+
+// Reads the process' standard input whole, as ReadUnsizedBytes does. Throws FileError, RangeError.
+ByteImage ReadStandardInput();
+
 // Opens the existing file by its full name, read-only and shared, and reads it whole.
 // Anything that is not a regular file is refused with "File access denied". Throws FileError.
 ByteImage ReadFileBytes(const std::filesystem::path& fileName);

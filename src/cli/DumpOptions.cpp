@@ -1,9 +1,9 @@
 #include "DumpOptions.h"
 
-#include <algorithm>
-#include <array>
+#include <CLI/CLI.hpp>
 #include <cctype>
-#include <stdexcept>
+#include <iomanip>
+#include <sstream>
 
 #include "WordRow.h"
 
@@ -19,10 +19,32 @@ std::string Normalised(std::string text) {
   return text;
 }
 
-void SetFormat(DumpOptions& options, OutputFormat format) {
-  if (options.format != OutputFormat::kText && options.format != format)
-    throw UsageError("choose only one of --json, --tsv, --summary and --map");
-  options.format = format;
+bool IsOneOf(OutputFormat format, std::initializer_list<OutputFormat> formats) {
+  return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+
+// The rules between options that the parser does not know.
+void CheckCombinations(const DumpOptions& options) {
+  if (options.file.empty()) throw UsageError("no file given");
+  if (options.hex && !IsOneOf(options.format, {OutputFormat::kText, OutputFormat::kJson}))
+    throw UsageError("--hex goes with the default output or --json");
+  if (options.log && !IsOneOf(options.format, {OutputFormat::kText, OutputFormat::kJson}))
+    throw UsageError("--log goes with the default output or --json");
+  if (options.sortColumn && options.format == OutputFormat::kSummary)
+    throw UsageError("--sort does not change a summary");
+  if (options.sortColumn && options.format == OutputFormat::kMap)
+    throw UsageError("--sort does not change a map");
+}
+
+void AddHelpLine(std::ostringstream& text, const std::string& name, const std::string& help) {
+  std::istringstream lines(help);
+  std::string line;
+  bool first = true;
+  while (std::getline(lines, line)) {
+    text << "  " << std::left << std::setw(14) << (first ? name : std::string()) << "  " << line
+         << '\n';
+    first = false;
+  }
 }
 
 }  // namespace
@@ -37,76 +59,65 @@ int ParseSortColumn(const std::string& text) {
 
 DumpOptions ParseDumpOptions(const std::vector<std::string>& arguments) {
   DumpOptions options;
-  bool filesOnly = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (filesOnly || argument.empty() || argument[0] != '-' || argument == "-") {
-      if (!options.file.empty()) throw UsageError("only one file can be dumped at a time");
-      options.file = argument;
-    } else if (argument == "--") {
-      filesOnly = true;
-    } else if (argument == "--json") {
-      SetFormat(options, OutputFormat::kJson);
-    } else if (argument == "--tsv") {
-      SetFormat(options, OutputFormat::kTsv);
-    } else if (argument == "--summary") {
-      SetFormat(options, OutputFormat::kSummary);
-    } else if (argument == "--map") {
-      SetFormat(options, OutputFormat::kMap);
-    } else if (argument == "--hex") {
-      options.hex = true;
-    } else if (argument == "--sort" || argument.rfind("--sort=", 0) == 0) {
-      std::string value;
-      if (argument == "--sort") {
-        if (i + 1 >= arguments.size()) throw UsageError("--sort needs a column");
-        value = arguments[++i];
-      } else {
-        value = argument.substr(7);
-      }
-      options.sortColumn = ParseSortColumn(value);
-    } else if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else {
-      throw UsageError("unknown option: " + argument);
-    }
+  CLI::App app("", "vorlex-dump");
+  app.set_help_flag();  // our own --help text, printed by main
+  app.add_flag("--help,-h", options.help);
+  app.add_flag("--version", options.version);
+
+  std::vector<CLI::Option*> forms;
+  for (const OutputForm& form : kOutputForms) {
+    CLI::Option* option = app.add_flag_callback(
+        form.option, [&options, format = form.format] { options.format = format; });
+    option->disable_flag_override();
+    for (CLI::Option* other : forms) option->excludes(other);
+    forms.push_back(option);
   }
+  app.add_flag("--hex", options.hex)->disable_flag_override();
+  app.add_flag("--log", options.log)->disable_flag_override();
+  std::string sort;
+  CLI::Option* sortOption = app.add_option("--sort", sort);
+  app.add_option("file", options.file);  // "-" stands for standard input
+
+  // CLI11 takes the arguments last to first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    throw UsageError(e.what());
+  }
+  if (sortOption->count() > 0) options.sortColumn = ParseSortColumn(sort);
   if (options.help || options.version) return options;
-  if (options.file.empty()) throw UsageError("no file given");
-  if (options.hex &&
-      (options.format == OutputFormat::kTsv || options.format == OutputFormat::kSummary ||
-       options.format == OutputFormat::kMap))
-    throw UsageError("--hex goes with the default output or --json");
-  if (options.sortColumn && options.format == OutputFormat::kSummary)
-    throw UsageError("--sort does not change a summary");
-  if (options.sortColumn && options.format == OutputFormat::kMap)
-    throw UsageError("--sort does not change a map");
+  CheckCombinations(options);
   return options;
 }
 
+std::string DumpSynopsis() {
+  std::string forms;
+  for (const OutputForm& form : kOutputForms)
+    forms += (forms.empty() ? "" : " | ") + std::string(form.option);
+  return "Usage: vorlex-dump [" + forms + "] [--sort COLUMN] [--hex] [--log] FILE\n";
+}
+
 std::string DumpUsage() {
-  return "Usage: vorlex-dump [--json | --tsv | --summary | --map] [--sort COLUMN] [--hex] FILE\n"
-         "Decodes a T9 word database (wdb.t9) and prints its header, log and word rows.\n"
-         "\n"
-         "  --json          one JSON object: log, info, symbols, unknown1, unknown2, rows,\n"
-         "                  error (and hex with --hex); every code unit outside printable\n"
-         "                  ASCII is written as a \\uXXXX escape of its UTF-16 code unit\n"
-         "  --tsv           the word rows only, tab-separated, with a header line; \\, tab,\n"
-         "                  line breaks and other control characters are escaped\n"
-         "  --summary       {\"log_lines\", \"log_chars\", \"rows\", \"error\"} without the log "
-         "text\n"
-         "  --map           the structure map: one line per span of the file that was read,\n"
-         "                  offset, length, kind, block and record, tab-separated\n"
-         "  --sort COLUMN   one click on a column header after the analysis: an index 0-7 or\n"
-         "                  a caption (#, blk, \"# in blk\", x, len, unknown, decoded, \"full "
-         "hex\")\n"
-         "  --hex           add the hex dump of the file (15 bytes a line)\n"
-         "  --help          this text\n"
-         "  --version       the program's version\n"
-         "\n"
-         "Exit status: 0 when the analysis completed, 1 when it ended with an error (what was\n"
-         "decoded up to that point is still printed), 2 for a usage error.\n";
+  std::ostringstream text;
+  text << DumpSynopsis()
+       << "Decodes a T9 word database (wdb.t9) and prints its header fields, info line and word\n"
+          "rows. FILE - reads the file from standard input.\n\n";
+  for (const OutputForm& form : kOutputForms) AddHelpLine(text, form.option, form.help);
+  AddHelpLine(text, "--sort COLUMN",
+              "one click on a column header after the analysis: an index 0-7 or\n"
+              "a caption (#, blk, \"# in blk\", x, len, unknown, decoded, \"full hex\")");
+  AddHelpLine(text, "--hex", "add the hex dump of the file (15 bytes a line)");
+  AddHelpLine(text, "--log", "add the trace of the header and the blocks (--json always has it)");
+  AddHelpLine(text, "--help", "this text");
+  AddHelpLine(text, "--version", "the program's version");
+  text << "\nExit status: 0 when the analysis completed, 1 when it ended with an error (what was\n"
+          "decoded up to that point is still printed), 2 for a usage error.\n";
+  return text.str();
+}
+
+std::string UsageErrorText(const std::string& reason) {
+  return "vorlex-dump: " + reason + "\n" + DumpSynopsis() + "Try 'vorlex-dump --help'.\n";
 }
 
 }  // namespace vorlex::cli

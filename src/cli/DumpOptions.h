@@ -8,15 +8,41 @@
 
 namespace vorlex::cli {
 
-enum class OutputFormat { kText, kJson, kTsv, kSummary, kMap };
+enum class OutputFormat { kText, kJson, kTsv, kSummary, kWords, kMap };
+
+// The output forms besides the default text, each chosen by its own option; at most one of them
+// may be given. A new form is one more line here.
+struct OutputForm {
+  const char* option;
+  OutputFormat format;
+  const char* help;  // the lines of --help after the option's name
+};
+inline constexpr OutputForm kOutputForms[] = {
+    {"--json", OutputFormat::kJson,
+     "one JSON object: log, info, symbols, unknown1, unknown2, rows,\n"
+     "error (and hex with --hex); every code unit outside printable\n"
+     "ASCII is written as a \\uXXXX escape of its UTF-16 code unit"},
+    {"--tsv", OutputFormat::kTsv,
+     "the word rows only, tab-separated, with a header line; \\, tab,\n"
+     "line breaks and other control characters are escaped"},
+    {"--words", OutputFormat::kWords,
+     "the decoded words only, one a line (UTF-8), block header rows\n"
+     "left out"},
+    {"--summary", OutputFormat::kSummary,
+     "{\"log_lines\", \"log_chars\", \"rows\", \"error\"} without the log text"},
+    {"--map", OutputFormat::kMap,
+     "the structure map: one line per span of the file that was read,\n"
+     "offset, length, kind, block and record, tab-separated"},
+};
 
 struct DumpOptions {
   OutputFormat format = OutputFormat::kText;
   std::optional<int> sortColumn;  // one column click after the analysis
   bool hex = false;
+  bool log = false;
   bool help = false;
   bool version = false;
-  std::string file;
+  std::string file;  // "-" for standard input
 };
 
 // Thrown for a command line that cannot be used; what() says why.
@@ -32,7 +58,13 @@ DumpOptions ParseDumpOptions(const std::vector<std::string>& arguments);
 // ("full-hex" and "full_hex" too, any case). Throws UsageError.
 int ParseSortColumn(const std::string& text);
 
+// The one-line synopsis that starts --help and follows a usage error.
+std::string DumpSynopsis();
+
 // The text of --help.
 std::string DumpUsage();
+
+// What a usage error prints on stderr: the reason, the synopsis and where to read more.
+std::string UsageErrorText(const std::string& reason);
 
 }  // namespace vorlex::cli

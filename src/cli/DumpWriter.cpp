@@ -77,18 +77,9 @@ void DumpWriter::Json(bool withHex) {
   JsonString(o.unknown1);
   out_.Raw(",\n\"unknown2\": ");
   JsonString(o.unknown2);
-  out_.Raw(",\n\"rows\": [");
-  bool first = true;
-  for (std::uint32_t row : content_.order) {
-    out_.Raw(first ? "\n  [" : ",\n  [");
-    first = false;
-    for (int column = 0; column < kColumnCount; ++column) {
-      if (column > 0) out_.Raw(", ");
-      JsonString(o.rows.Cell(row, column));
-    }
-    out_.Raw("]");
-  }
-  out_.Raw(content_.order.empty() ? "],\n" : "\n],\n");
+  out_.Raw(",\n");
+  Rows().JsonRows();
+  out_.Raw(",\n");
   JsonError();
   if (withHex) {
     out_.Raw(",\n\"hex\": [");
@@ -103,21 +94,16 @@ void DumpWriter::Json(bool withHex) {
   out_.Raw("\n}\n");
 }
 
+RowsWriter DumpWriter::Rows() {
+  return RowsWriter(out_, content_.outputs.rows, content_.order);
+}
+
 void DumpWriter::Tsv() {
-  const std::vector<std::u16string> captions = Captions();
-  for (std::size_t column = 0; column < captions.size(); ++column) {
-    if (column > 0) out_.Raw("\t");
-    out_.Text(captions[column], Escape::kTsv);
-  }
-  out_.Raw("\n");
-  for (std::uint32_t row : content_.order) {
-    for (int column = 0; column < kColumnCount; ++column) {
-      if (column > 0) out_.Raw("\t");
-      out_.Text(content_.outputs.rows.Cell(row, column), Escape::kTsv);
-      out_.EndText(Escape::kTsv);
-    }
-    out_.Raw("\n");
-  }
+  Rows().Tsv();
+}
+
+void DumpWriter::Words() {
+  Rows().Words();
 }
 
 void DumpWriter::Summary() {
@@ -159,7 +145,7 @@ void DumpWriter::TextTable() {
   }
 }
 
-void DumpWriter::Text(bool withHex) {
+void DumpWriter::Text(bool withHex, bool withLog) {
   const RecordedOutputs& o = content_.outputs;
   auto field = [&](const char* label, const std::u16string& text) {
     out_.Text(Translate(label), Escape::kVisible);
@@ -173,11 +159,13 @@ void DumpWriter::Text(bool withHex) {
   field(N_("Unknown 2:"), o.unknown2);
   out_.Text(o.info, Escape::kVisible);
   out_.Raw("\n\n");
-  for (std::size_t line = 0; line < o.log.LineCount(); ++line) {
-    LogLine(line, Escape::kVisible);
+  if (withLog) {
+    for (std::size_t line = 0; line < o.log.LineCount(); ++line) {
+      LogLine(line, Escape::kVisible);
+      out_.Raw("\n");
+    }
     out_.Raw("\n");
   }
-  out_.Raw("\n");
   TextTable();
   if (withHex) {
     out_.Raw("\n");

@@ -8,6 +8,7 @@
 
 #include "ByteImage.h"
 #include "RecordedOutputs.h"
+#include "RowsWriter.h"
 #include "StructureMap.h"
 #include "Utf8Output.h"
 
@@ -27,10 +28,12 @@ class DumpWriter {
 
   void Json(bool withHex);
   void Tsv();
+  void Words();
   void Summary();
   // The structure map: a header line, then offset, length, kind, block and record per span.
   void Map();
-  void Text(bool withHex);
+  // The header fields, the info line and the rows table; the trace only withLog.
+  void Text(bool withHex, bool withLog);
 
  private:
   void JsonString(std::u16string_view text);
@@ -39,6 +42,7 @@ class DumpWriter {
   void JsonError();
   void TextTable();
   std::vector<std::u16string> Captions() const;
+  RowsWriter Rows();
 
   Utf8Output& out_;
   const DumpContent& content_;

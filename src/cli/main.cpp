@@ -11,6 +11,7 @@
 #include "AnalysisError.h"
 #include "DumpOptions.h"
 #include "DumpWriter.h"
+#include "FileReader.h"
 #include "RecordedOutputs.h"
 #include "RowOrder.h"
 #include "TextCollator.h"
@@ -30,10 +31,14 @@ std::filesystem::path ProgramFile(const char* argv0) {
   return std::filesystem::absolute(argv0, error);
 }
 
-// Runs the Open flow and returns the failure's message as the message box would show it.
+// Runs the Open flow over the file, or over standard input for "-", and returns the failure's
+// message as the message box would show it.
 std::optional<std::u16string> Analyse(vorlex::Analysis& analysis, const std::string& file) {
   try {
-    analysis.Open(std::filesystem::path(file));
+    if (file == "-")
+      analysis.OpenImage(vorlex::ReadStandardInput());
+    else
+      analysis.Open(std::filesystem::path(file));
   } catch (const vorlex::AnalysisError& e) {
     return vorlex::MessageBoxText(vorlex::Utf8ToUtf16(e.what()));
   } catch (const std::bad_alloc&) {
@@ -52,7 +57,7 @@ int main(int argc, char** argv) {
   try {
     options = vorlex::cli::ParseDumpOptions(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const vorlex::cli::UsageError& e) {
-    std::fprintf(stderr, "vorlex-dump: %s\n%s", e.what(), vorlex::cli::DumpUsage().c_str());
+    std::fputs(vorlex::cli::UsageErrorText(e.what()).c_str(), stderr);
     return kUsageError;
   }
   if (options.help) {
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
         *options.sortColumn);
   }
 
-  vorlex::cli::Utf8Output out(stdout);
+  vorlex::Utf8Output out(stdout);
   const vorlex::cli::DumpContent content{outputs, order, analysis.FileData(), analysis.Map(),
                                          error};
   vorlex::cli::DumpWriter writer(out, content);
@@ -89,6 +94,9 @@ int main(int argc, char** argv) {
     case vorlex::cli::OutputFormat::kTsv:
       writer.Tsv();
       break;
+    case vorlex::cli::OutputFormat::kWords:
+      writer.Words();
+      break;
     case vorlex::cli::OutputFormat::kSummary:
       writer.Summary();
       break;
@@ -96,14 +104,17 @@ int main(int argc, char** argv) {
       writer.Map();
       break;
     case vorlex::cli::OutputFormat::kText:
-      writer.Text(options.hex);
+      writer.Text(options.hex, options.log);
       break;
   }
   out.Flush();
-  if (error) std::fprintf(stderr, "%s\n", vorlex::Utf16ToUtf8(*error).c_str());
+  if (error)
+    std::fprintf(stderr, "vorlex-dump: %s: %s\n", options.file.c_str(),
+                 vorlex::Utf16ToUtf8(*error).c_str());
   // With the map, where the analysis stopped and why, as the window's details say it.
   if (error && options.format == vorlex::cli::OutputFormat::kMap && analysis.Map().HasStop())
-    std::fprintf(stderr, "%s\n", vorlex::Utf16ToUtf8(analysis.Map().StopDetails()).c_str());
+    std::fprintf(stderr, "vorlex-dump: %s: %s\n", options.file.c_str(),
+                 vorlex::Utf16ToUtf8(analysis.Map().StopDetails()).c_str());
   if (out.Failed()) return kAnalysisFailed;
   return error ? kAnalysisFailed : kCompleted;
 }

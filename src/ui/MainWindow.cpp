@@ -1,14 +1,24 @@
 #include "MainWindow.h"
 #include "WordRow.h"
 
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QProgressDialog>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <new>
@@ -17,14 +27,18 @@
 #include "AnalysisError.h"
 #include "AnchorLayout.h"
 #include "ApplicationTitle.h"
+#include "BusyCursor.h"
 #include "FilePath.h"
 #include "HexWindow.h"
 #include "LogFileWriter.h"
 #include "MainOutputs.h"
 #include "ReportListKeys.h"
+#include "RowsExport.h"
+#include "RowsWriter.h"
 #include "SvgIconEngine.h"
 #include "TextFormat.h"
 #include "Translate.h"
+#include "Utf8Output.h"
 #include "WordRow.h"
 
 namespace vorlex::ui {
@@ -102,6 +116,10 @@ void MainWindow::CreateControls() {
   connect(logPane, &LogView::SaveLogRequested, this, &MainWindow::SaveLog);
   connect(logPane, &LogView::CopyTooLarge, this, &MainWindow::OfferSaveLog);
 
+  findBar = new FindBar(*wordList, *words_, this);
+  connect(findBar, &FindBar::VisibilityChanged, this, &MainWindow::ArrangeControls);
+  CreateListActions();
+
   splitter = new SplitterBar(wordList, this);
   connect(splitter, &SplitterBar::Resized, this, [this](int logHeight) {
     logHeight_ = logHeight;
@@ -116,7 +134,9 @@ void MainWindow::CreateControls() {
   setTabOrder(unknown1Edit, unknown2Edit);
   setTabOrder(unknown2Edit, aboutButton);
   setTabOrder(aboutButton, wordList);
-  setTabOrder(wordList, logPane);
+  setTabOrder(wordList, findBar);
+  setTabOrder(findBar, logPane);
+  setAcceptDrops(true);
 
   outputs_ = std::make_unique<MainOutputs>(*words_, *logPane, *infoLabel, *symbolsEdit,
                                            *unknown1Edit, *unknown2Edit, [this] {
@@ -135,15 +155,30 @@ void MainWindow::CreateControls() {
 void MainWindow::NameControls() {
   setObjectName(QStringLiteral("mainWindow"));
   const std::initializer_list<std::pair<QObject*, const char*>> named = {
-      {headerPanel, "headerPanel"},     {symbolsLabel, "symbolsLabel"},
-      {unknown1Label, "unknown1Label"}, {unknown2Label, "unknown2Label"},
-      {infoLabel, "infoLabel"},         {symbolsEdit, "symbolsEdit"},
-      {unknown1Edit, "unknown1Edit"},   {unknown2Edit, "unknown2Edit"},
-      {openButton, "openButton"},       {hexButton, "hexButton"},
-      {aboutButton, "aboutButton"},     {wordList, "wordList"},
-      {splitter, "splitter"},           {logPane, "logPane"},
-      {openAction, "openAction"},       {hexAction, "hexAction"},
-      {aboutAction, "aboutAction"}};
+      {headerPanel, "headerPanel"},
+      {symbolsLabel, "symbolsLabel"},
+      {unknown1Label, "unknown1Label"},
+      {unknown2Label, "unknown2Label"},
+      {infoLabel, "infoLabel"},
+      {symbolsEdit, "symbolsEdit"},
+      {unknown1Edit, "unknown1Edit"},
+      {unknown2Edit, "unknown2Edit"},
+      {openButton, "openButton"},
+      {hexButton, "hexButton"},
+      {aboutButton, "aboutButton"},
+      {wordList, "wordList"},
+      {splitter, "splitter"},
+      {logPane, "logPane"},
+      {openAction, "openAction"},
+      {hexAction, "hexAction"},
+      {aboutAction, "aboutAction"},
+      {findAction, "findAction"},
+      {findNextAction, "findNextAction"},
+      {findPreviousAction, "findPreviousAction"},
+      {copyRowAction, "copyRowAction"},
+      {copyAllRowsAction, "copyAllRowsAction"},
+      {copyAllWordsAction, "copyAllWordsAction"},
+      {exportAction, "exportAction"}};
   for (const auto& [object, name] : named) object->setObjectName(QLatin1String(name));
 }
 
@@ -291,14 +326,59 @@ void MainWindow::FitNumberColumns() {
   }
 }
 
+// The list's own actions: copy and export from its context menu, find from the window.
+void MainWindow::CreateListActions() {
+  auto action = [this](const char* text, QKeySequence key, Qt::ShortcutContext context,
+                       void (MainWindow::*handler)()) {
+    auto* a = new QAction(Tr(text), this);
+    a->setShortcut(key);
+    a->setShortcutContext(context);
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  copyRowAction =
+      action(N_("Copy row"), QKeySequence::Copy, Qt::WidgetShortcut, &MainWindow::CopyRow);
+  copyAllRowsAction = action(N_("Copy all rows"), {}, Qt::WidgetShortcut, &MainWindow::CopyAllRows);
+  copyAllWordsAction =
+      action(N_("Copy all words"), {}, Qt::WidgetShortcut, &MainWindow::CopyAllWords);
+  exportAction = action(N_("Export…"), QKeySequence(Qt::CTRL | Qt::Key_E), Qt::WindowShortcut,
+                        &MainWindow::ExportRows);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  wordList->addActions({copyRowAction, copyAllRowsAction, copyAllWordsAction, separator});
+  wordList->addAction(exportAction);
+  wordList->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // The list view would copy the current cell by itself; Ctrl+C copies the whole row instead.
+  wordList->installEventFilter(this);
+
+  findAction = new QAction(this);
+  findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(findAction, &QAction::triggered, findBar, &FindBar::Start);
+  findNextAction = new QAction(this);
+  findNextAction->setShortcut(QKeySequence(Qt::Key_F3));
+  connect(findNextAction, &QAction::triggered, findBar, &FindBar::FindNext);
+  findPreviousAction = new QAction(this);
+  findPreviousAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  connect(findPreviousAction, &QAction::triggered, findBar, &FindBar::FindPrevious);
+  for (QAction* a : {findAction, findNextAction, findPreviousAction}) {
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
+  addAction(exportAction);
+}
+
 void MainWindow::ArrangeControls() {
-  // The panel along the top, the log along the bottom with the bar above it, the list between.
+  // The panel along the top, the log along the bottom with the bar above it, the list between;
+  // the find bar, while shown, under the list.
   const int w = width();
   const int logTop = height() - logHeight_;
   headerPanel->setGeometry(0, 0, w, kPanelHeight);
   logPane->setGeometry(0, logTop, w, logHeight_);
   splitter->setGeometry(0, logTop - kSplitterHeight, w, kSplitterHeight);
-  wordList->setGeometry(0, kPanelHeight, w, std::max(0, logTop - kSplitterHeight - kPanelHeight));
+  const int findHeight = findBar->isHidden() ? 0 : findBar->sizeHint().height();
+  const int listHeight = std::max(0, logTop - kSplitterHeight - kPanelHeight - findHeight);
+  wordList->setGeometry(0, kPanelHeight, w, listHeight);
+  if (findHeight > 0) findBar->setGeometry(0, kPanelHeight + listHeight, w, findHeight);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
@@ -341,17 +421,125 @@ void MainWindow::OpenFile() {
   RunHandler(this, [this] {
     const QString fileName = hooks_.chooseFile(this, openFilter_);
     if (fileName.isEmpty()) return;  // cancelled: nothing changes
-    try {
-      OpenScope scope(*words_, *logPane);
-      analysis_->Open(ToFilePath(fileName));
-    } catch (...) {
-      FollowOpenInHexWindow();
-      throw;
-    }
-    FollowOpenInHexWindow();
+    Open(fileName);
   });
-  // Also after a failed Open: the rows it added stay.
+}
+
+void MainWindow::OpenPath(const QString& fileName) {
+  RunHandler(this, [this, &fileName] { Open(fileName); });
+}
+
+void MainWindow::Open(const QString& fileName) {
+  // The caption names the file and the info line's tooltip gives its full path; message boxes
+  // keep the application title.
+  const QFileInfo file(fileName);
+  examinedFile_ = fileName;
+  setWindowTitle(QString::fromLatin1(kCaption) + QStringLiteral(" \u2014 ") + file.fileName());
+  infoLabel->setToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
+  BusyCursor busy;
+  try {
+    OpenScope scope(*words_, *logPane);
+    analysis_->Open(ToFilePath(fileName));
+  } catch (...) {
+    AfterOpen();
+    throw;
+  }
+  AfterOpen();
+}
+
+// Also after a failed Open, whose rows and lines stay: the find bar searches the new rows, the
+// number columns fit them and a visible hex view shows the new file's dump.
+void MainWindow::AfterOpen() {
+  findBar->Refresh();
   FitNumberColumns();
+  FollowOpenInHexWindow();
+}
+
+void MainWindow::OpenAtStart(const QStringList& arguments) {
+  if (arguments.size() > 1) std::fputs("Usage: vorlex [FILE]\n", stderr);
+  if (arguments.isEmpty()) return;
+  // Once the event loop runs, so that a failure's message box stands over the shown window.
+  QTimer::singleShot(0, this, [this, fileName = arguments.first()] { OpenPath(fileName); });
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+  const QList<QUrl> urls = e->mimeData()->urls();
+  if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+    e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+  // Of several files, the first one is opened.
+  for (const QUrl& url : e->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    e->acceptProposedAction();
+    const QString fileName = url.toLocalFile();
+    // After the drop has ended, so that the dragging program is not kept waiting.
+    QTimer::singleShot(0, this, [this, fileName] { OpenPath(fileName); });
+    return;
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == wordList && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    CopyRow();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::CopyText(const std::string& utf8) {
+  QGuiApplication::clipboard()->setText(
+      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+void MainWindow::CopyRow() {
+  RunHandler(this, [this] {
+    const QModelIndex current = wordList->currentIndex();
+    if (!current.isValid()) return;
+    std::string text;
+    Utf8Output out(text);
+    RowsWriter(out, words_->Rows(), words_->Shown())
+        .TsvRow(words_->Shown().at(static_cast<std::size_t>(current.row())));
+    out.Flush();
+    CopyText(text);
+  });
+}
+
+void MainWindow::CopyAllRows() {
+  RunHandler(this, [this] {
+    BusyCursor busy;
+    std::string text;
+    Utf8Output out(text);
+    RowsWriter(out, words_->Rows(), words_->Shown()).Tsv();
+    out.Flush();
+    CopyText(text);
+  });
+}
+
+void MainWindow::CopyAllWords() {
+  RunHandler(this, [this] {
+    BusyCursor busy;
+    std::string text;
+    Utf8Output out(text);
+    RowsWriter(out, words_->Rows(), words_->Shown()).Words();
+    out.Flush();
+    CopyText(text);
+  });
+}
+
+void MainWindow::ExportRows() {
+  RunHandler(this, [this] {
+    if (!hooks_.chooseExportFile) return;
+    int filter = exportFilter_;
+    const QString fileName = hooks_.chooseExportFile(this, RowsExport::Filters(), filter);
+    if (fileName.isEmpty()) return;  // cancelled
+    exportFilter_ = filter;
+    BusyCursor busy;
+    RowsExport::Write(fileName, RowsExport::FormatAt(filter), words_->Rows(), words_->Shown(),
+                      examinedFile_);
+  });
 }
 
 void MainWindow::FollowOpenInHexWindow() {
@@ -405,6 +593,7 @@ void MainWindow::SelectRowOfByte(std::uint32_t offset) {
 
 void MainWindow::OnHeaderClicked(int column) {
   RunHandler(this, [this, column] {
+    BusyCursor busy;
     words_->ColumnClick(column);
     // The header shows which column was clicked last; every click sorts ascending.
     QHeaderView* columns = wordList->horizontalHeader();

@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Analysis.h"
+#include "FindBar.h"
 #include "LogView.h"
 #include "SplitterBar.h"
 #include "UiHooks.h"
@@ -48,6 +50,17 @@ class MainWindow : public QWidget {
 
   // The handlers of the actions and of the word list's header.
   void OpenFile();
+  // The Open flow for a file chosen elsewhere: the command line or a drop.
+  void OpenPath(const QString& fileName);
+  // Start-up: opens the first argument once the window is shown; more than one argument also
+  // writes the usage line to stderr.
+  void OpenAtStart(const QStringList& arguments);
+  // The file of the last Open, as given.
+  const QString& ExaminedFile() const { return examinedFile_; }
+  void CopyRow();
+  void CopyAllRows();
+  void CopyAllWords();
+  void ExportRows();
   void ShowHexWindow();
   void ShowAbout();
   void OnHeaderClicked(int column);
@@ -78,10 +91,21 @@ class MainWindow : public QWidget {
   QAction* openAction = nullptr;
   QAction* aboutAction = nullptr;
   QAction* hexAction = nullptr;
+  FindBar* findBar = nullptr;
+  QAction* findAction = nullptr;
+  QAction* findNextAction = nullptr;
+  QAction* findPreviousAction = nullptr;
+  QAction* copyRowAction = nullptr;
+  QAction* copyAllRowsAction = nullptr;
+  QAction* copyAllWordsAction = nullptr;
+  QAction* exportAction = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -89,6 +113,9 @@ class MainWindow : public QWidget {
   void CreateActions();
   void CreatePanel();
   void CreateWordList();
+  void CreateListActions();
+  void Open(const QString& fileName);
+  void CopyText(const std::string& utf8);
   void ArrangeControls();
   void ShowError(QWidget* parent, const QString& message);
   // Widens the "#" and "# in blk" columns where their longest cell does not fit.
@@ -96,6 +123,7 @@ class MainWindow : public QWidget {
   int CellMargins() const;
   // A copy was too large for the clipboard: says so and offers to save the log instead.
   void OfferSaveLog();
+  void AfterOpen();
   void FollowOpenInHexWindow();
   void OnCurrentRowChanged(const QModelIndex& current);
   void OnRowDoubleClicked(const QModelIndex& index);
@@ -106,6 +134,8 @@ class MainWindow : public QWidget {
   std::unique_ptr<Analysis> analysis_;
   HexWindow* hex_ = nullptr;
   QString openFilter_;
+  QString examinedFile_;
+  int exportFilter_ = 0;
   int logHeight_ = 140;
   bool placed_ = false;
   bool followingHex_ = false;  // a click in the hex view is selecting its row

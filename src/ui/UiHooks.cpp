@@ -1,11 +1,15 @@
 #include "UiHooks.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
+
+#include "RowsExport.h"
+#include "Translate.h"
 
 #include "ShowAbout.h"
-#include "Translate.h"
 
 namespace vorlex::ui {
 
@@ -13,10 +17,29 @@ QString RunOpenDialog(QWidget* parent, const QString& filter) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(filter);
+  dialog.setNameFilters({filter, QString::fromStdU16String(Translate(N_("All files (*)")))});
+  dialog.selectNameFilter(filter);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();
+}
+
+QString RunExportDialog(QWidget* parent, const QStringList& filters, int& filterIndex) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  if (filterIndex >= 0 && filterIndex < filters.size())
+    dialog.selectNameFilter(filters.at(filterIndex));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return {};
+  filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+  QString file = files.first();
+  // A name without a suffix takes the chosen type's, e.g. "words" becomes "words.txt".
+  if (QFileInfo(file).suffix().isEmpty())
+    file += QLatin1Char('.') + RowsExport::SuffixAt(filterIndex);
+  return file;
 }
 
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& message) {
@@ -48,7 +71,8 @@ bool AskToSaveLog(QWidget* parent, const QString& title, const QString& message)
 }
 
 UiHooks DefaultUiHooks() {
-  return {RunOpenDialog, ShowErrorBox, ShowAboutWindow, RunSaveDialog, AskToSaveLog};
+  return {RunOpenDialog, ShowErrorBox, ShowAboutWindow, RunSaveDialog, AskToSaveLog,
+          RunExportDialog};
 }
 
 }  // namespace vorlex::ui

@@ -3,6 +3,7 @@
 // the real ones, tests put in their own so that nothing waits for a user.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -10,8 +11,8 @@ class QWidget;
 namespace vorlex::ui {
 
 struct UiHooks {
-  // Runs the open dialog with its one filter; the chosen file's name, or an empty text when the
-  // user cancels.
+  // Runs the open dialog with `filter` as its default file type; the chosen file's name, or an
+  // empty text when the user cancels.
   std::function<QString(QWidget* parent, const QString& filter)> chooseFile;
   // Shows a failure modally: an error icon, one OK button, `title` as the caption.
   std::function<void(QWidget* parent, const QString& title, const QString& message)> showError;
@@ -22,12 +23,18 @@ struct UiHooks {
   // Says that a copy is too large for the clipboard and offers to save the log instead; true
   // when the user takes the offer.
   std::function<bool(QWidget* parent, const QString& title, const QString& message)> offerSaveLog;
+  // Runs the save dialog of Export with its file types; the chosen file's name (with the type's
+  // suffix when it has none) and, in filterIndex, the chosen type; an empty text on cancel.
+  std::function<QString(QWidget* parent, const QStringList& filters, int& filterIndex)>
+      chooseExportFile;
 };
 
 // The program's own dialogs.
 UiHooks DefaultUiHooks();
 
+// The open dialog lists the dictionary files by `filter` (the default) or all files.
 QString RunOpenDialog(QWidget* parent, const QString& filter);
+QString RunExportDialog(QWidget* parent, const QStringList& filters, int& filterIndex);
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& message);
 QString RunSaveDialog(QWidget* parent, const QString& filter);
 bool AskToSaveLog(QWidget* parent, const QString& title, const QString& message);

@@ -44,21 +44,83 @@ void WordListModel::Clear() {
   rows_.Clear();
   order_.clear();
   placeOf_.clear();
+  shown_.clear();
+  matches_.clear();
   EndUpdate();
 }
 
 void WordListModel::Add(const std::shared_ptr<const RowSource>& source, const WordRow& row) {
   if (rows_.Size() >= std::numeric_limits<int>::max()) throw std::length_error("word list");
+  // A row added while the filter is on matches nothing yet, so it is not shown.
   const int at = static_cast<int>(order_.size());
-  if (updateDepth_ == 0) beginInsertRows({}, at, at);
+  const bool shown = !filterOn_;
+  if (updateDepth_ == 0 && shown) beginInsertRows({}, at, at);
   if (!placeOf_.empty()) placeOf_.push_back(static_cast<std::uint32_t>(order_.size()));
   order_.push_back(static_cast<std::uint32_t>(rows_.Size()));
   rows_.Add(source, row);
-  if (updateDepth_ == 0) endInsertRows();
+  if (matches_.size() < rows_.Size()) matches_.resize(rows_.Size(), false);
+  if (updateDepth_ == 0 && shown) endInsertRows();
 }
 
 std::u16string WordListModel::CellText(int row, int column) const {
-  return rows_.Cell(order_.at(static_cast<std::size_t>(row)), column);
+  return rows_.Cell(Shown().at(static_cast<std::size_t>(row)), column);
+}
+
+void WordListModel::RebuildShown() {
+  shown_.clear();
+  if (!filterOn_) {
+    shown_.shrink_to_fit();
+    return;
+  }
+  for (std::uint32_t id : order_)
+    if (id < matches_.size() && matches_[id]) shown_.push_back(id);
+}
+
+void WordListModel::SetMatches(std::vector<bool> matches) {
+  if (filterOn_) beginResetModel();
+  matches_ = std::move(matches);
+  matches_.resize(rows_.Size(), false);
+  RebuildShown();
+  if (filterOn_) endResetModel();
+}
+
+void WordListModel::SetFilter(bool on) {
+  if (on == filterOn_) return;
+  beginResetModel();
+  filterOn_ = on;
+  RebuildShown();
+  endResetModel();
+}
+
+bool WordListModel::MatchAt(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= Shown().size()) return false;
+  const std::uint32_t id = Shown()[static_cast<std::size_t>(row)];
+  return id < matches_.size() && matches_[id];
+}
+
+int WordListModel::MatchCount() const {
+  if (filterOn_) return static_cast<int>(shown_.size());
+  int count = 0;
+  for (std::uint32_t id : order_) count += (id < matches_.size() && matches_[id]) ? 1 : 0;
+  return count;
+}
+
+int WordListModel::FindMatch(int from, bool forward) const {
+  const int count = static_cast<int>(Shown().size());
+  if (count == 0) return -1;
+  from = std::clamp(from, 0, count - 1);
+  for (int step = 0; step < count; ++step) {
+    const int row = forward ? (from + step) % count : (from - step + count) % count;
+    if (MatchAt(row)) return row;
+  }
+  return -1;
+}
+
+int WordListModel::MatchNumber(int row) const {
+  if (filterOn_) return row + 1;
+  int number = 0;
+  for (int place = 0; place <= row; ++place) number += MatchAt(place) ? 1 : 0;
+  return number;
 }
 
 void WordListModel::ColumnClick(int column) {
@@ -68,10 +130,12 @@ void WordListModel::ColumnClick(int column) {
   std::vector<std::uint32_t> ids;
   ids.reserve(static_cast<std::size_t>(before.size()));
   for (const QModelIndex& index : before)
-    ids.push_back(order_[static_cast<std::size_t>(index.row())]);
+    ids.push_back(Shown()[static_cast<std::size_t>(index.row())]);
 
+  // The whole list is sorted; the filter then shows its matching rows in the new order.
   rowOrder_.ColumnClick(
       order_, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, column);
+  RebuildShown();
 
   // Kept, so that the row of a byte in the hex view is found without a search.
   placeOf_.assign(order_.size(), 0);
@@ -80,19 +144,26 @@ void WordListModel::ColumnClick(int column) {
   QModelIndexList after;
   after.reserve(before.size());
   for (qsizetype i = 0; i < before.size(); ++i)
-    after.push_back(
-        index(static_cast<int>(placeOf_[ids[static_cast<std::size_t>(i)]]), before[i].column()));
+    after.push_back(index(PlaceOf(ids[static_cast<std::size_t>(i)]), before[i].column()));
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int WordListModel::PlaceOf(std::uint32_t id) const {
   if (id >= order_.size()) return -1;
-  return static_cast<int>(placeOf_.empty() ? id : placeOf_[id]);
+  auto placeInOrder = [this](std::uint32_t row) { return placeOf_.empty() ? row : placeOf_[row]; };
+  const std::uint32_t place = placeInOrder(id);
+  if (!filterOn_) return static_cast<int>(place);
+  // The rows shown keep the list's order, so a row's place among them is found by halving.
+  const auto it = std::lower_bound(
+      shown_.begin(), shown_.end(), place,
+      [&](std::uint32_t shownRow, std::uint32_t wanted) { return placeInOrder(shownRow) < wanted; });
+  if (it == shown_.end() || *it != id) return -1;
+  return static_cast<int>(it - shown_.begin());
 }
 
 int WordListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(order_.size());
+  return parent.isValid() ? 0 : static_cast<int>(Shown().size());
 }
 
 int WordListModel::columnCount(const QModelIndex& parent) const {

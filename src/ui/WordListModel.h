@@ -43,11 +43,28 @@ class WordListModel : public QAbstractTableModel {
 
   // The text of a cell as the analysis made it (control characters included).
   std::u16string CellText(int row, int column) const;
-  // The rows in the order they were added (row ids index them).
-  const RowStore& Rows() const { return rows_; }
-  // The id of the row shown at `place`, and the place where the row `id` is shown.
-  std::uint32_t RowId(int place) const { return order_.at(static_cast<std::size_t>(place)); }
+  // The id of the row shown at `place`, and the place where the row `id` is shown (-1 when the
+  // filter hides it).
+  std::uint32_t RowId(int place) const { return Shown().at(static_cast<std::size_t>(place)); }
   int PlaceOf(std::uint32_t id) const;
+
+  // The rows and the ids of the rows shown, in display order (all rows, or the matching ones
+  // while the filter is on).
+  const RowStore& Rows() const { return rows_; }
+  const std::vector<std::uint32_t>& Shown() const { return filterOn_ ? shown_ : order_; }
+
+  // The rows that the find text matches, one flag per row id; an empty vector matches nothing.
+  void SetMatches(std::vector<bool> matches);
+  // Shows only the matching rows, or all rows again.
+  void SetFilter(bool on);
+  bool FilterOn() const { return filterOn_; }
+  bool MatchAt(int row) const;
+  // The number of matching rows shown.
+  int MatchCount() const;
+  // The first matching row from `from` on (forward) or back (backward), wrapping; -1 for none.
+  int FindMatch(int from, bool forward) const;
+  // The place (from 1) of a matching row among the matching rows shown.
+  int MatchNumber(int row) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -58,8 +75,13 @@ class WordListModel : public QAbstractTableModel {
 
  private:
   RowStore rows_;
+  void RebuildShown();
+
   std::vector<std::uint32_t> order_;    // row ids in display order
-  std::vector<std::uint32_t> placeOf_;  // display place by row id; empty while in added order
+  std::vector<std::uint32_t> placeOf_;  // place in order_ by row id; empty while in added order
+  std::vector<std::uint32_t> shown_;    // the matching ids of order_, while the filter is on
+  std::vector<bool> matches_;           // by row id
+  bool filterOn_ = false;
   TextCollator collator_;
   RowOrder rowOrder_{collator_};
   QStringList captions_;

@@ -1,6 +1,6 @@
 // Start-up: the translation, the application title, the main window, the hidden hex view window,
-// then the event loop until the main window is closed. The program reads no command line (beyond
-// the toolkit's own options) and stores nothing.
+// then the event loop until the main window is closed. A file named on the command line (beyond
+// the toolkit's own options) is opened once the window shows; the program stores nothing.
 
 #include <QApplication>
 
@@ -22,5 +22,7 @@ int main(int argc, char* argv[]) {
   vorlex::ui::HexWindow hexWindow(mainWindow);  // hidden until the HEX action shows it
   mainWindow.SetHexWindow(&hexWindow);
   mainWindow.show();
+  // `vorlex FILE` opens FILE through the Open flow.
+  mainWindow.OpenAtStart(QCoreApplication::arguments().mid(1));
   return QApplication::exec();
 }

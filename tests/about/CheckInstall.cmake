@@ -18,7 +18,8 @@ set(expected
   share/icons/hicolor/48x48/apps/${APP_ID}.png
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
   share/applications/${APP_ID}.desktop
-  share/metainfo/${APP_ID}.metainfo.xml)
+  share/metainfo/${APP_ID}.metainfo.xml
+  share/mime/packages/${APP_ID}.xml)
 if(EXPECT_GUI)
   list(APPEND expected bin/vorlex)
 endif()
@@ -28,9 +29,25 @@ foreach(file ${expected})
   endif()
 endforeach()
 
+# The MIME package, as the desktop's database tool reads it: wdb.t9 files get the type that the
+# desktop entry declares.
+if(UPDATE_MIME_DATABASE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${prefix}/share XDG_DATA_DIRS=${prefix}/share
+                          ${UPDATE_MIME_DATABASE} ${prefix}/share/mime
+                  RESULT_VARIABLE result ERROR_VARIABLE errors)
+  file(READ ${prefix}/share/mime/globs2 globs)
+  file(READ ${prefix}/share/applications/${APP_ID}.desktop entry)
+  string(REGEX MATCH "MimeType=([^;\n]+);" declared "${entry}")
+  set(type "${CMAKE_MATCH_1}")
+  string(FIND "${globs}" ":${type}:wdb.t9" glob)
+  if(NOT result EQUAL 0 OR errors OR type STREQUAL "" OR glob EQUAL -1)
+    message(FATAL_ERROR "The MIME package does not give wdb.t9 the type '${type}':\n${errors}${globs}")
+  endif()
+endif()
+
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE=ru
-          ${prefix}/bin/vorlex-dump ${SAMPLE}
+          ${prefix}/bin/vorlex-dump --log ${SAMPLE}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 string(FIND "${output}" "Число символов: " at)
 if(NOT result EQUAL 0 OR at EQUAL -1)

@@ -15,6 +15,7 @@
 #include "TextFormat.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
+#include "WordRow.h"
 
 namespace vorlex::testing {
 namespace {
@@ -131,7 +132,8 @@ TEST_F(DumpToolTest, ExitStatusAndErrorMessage) {
 
   const Result failed = Dump("--summary " + Write(FailsInBlockFour()).string());
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.err, "Range check error.\n");
+  const fs::path failing = dir_ / "wdb.t9";
+  EXPECT_EQ(failed.err, "vorlex-dump: " + failing.string() + ": Range check error.\n");
   const auto run = RunImage(FailsInBlockFour());
   EXPECT_EQ(failed.out, "{\"log_lines\": " + std::to_string(run->out.log.LineCount()) +
                             ", \"log_chars\": " + std::to_string(run->out.log.TotalLength()) +
@@ -139,7 +141,7 @@ TEST_F(DumpToolTest, ExitStatusAndErrorMessage) {
 
   const Result missing = Dump("--json --hex " + (dir_ / "missing").string());
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "File not found.\n");
+  EXPECT_EQ(missing.err, "vorlex-dump: " + (dir_ / "missing").string() + ": File not found.\n");
   EXPECT_NE(missing.out.find("\"error\": \"File not found.\""), std::string::npos);
   EXPECT_NE(missing.out.find("\"hex\": [\n  \"00000000:\"\n]"), std::string::npos);
 
@@ -173,6 +175,99 @@ TEST_F(DumpToolTest, TsvAndSummaryAgreeWithTheJson) {
   // Header 8, block 1: offset line and 3 records, block 10: a decode-error line, offset line
   // and 1 record.
   EXPECT_EQ(summary.out.rfind("{\"log_lines\": 19, ", 0), 0u) << summary.out;
+}
+
+TEST_F(DumpToolTest, WordsFollowTheListOrderWithoutBlockHeaderRows) {
+  const fs::path file =
+      Write(EncodeDictionary({u"Gamma", u"beta", u"Alpha", u"delta", u"alpha", u"epsilon"}));
+  const Result plain = Dump("--words " + file.string());
+  EXPECT_EQ(plain.status, 0);
+  const auto run =
+      RunImage(EncodeDictionary({u"Gamma", u"beta", u"Alpha", u"delta", u"alpha", u"epsilon"}));
+  std::string expected;
+  for (std::size_t row = 0; row < run->out.rows.Size(); ++row)
+    if (!run->out.rows.Row(row).blockHeader)
+      expected += Utf16ToUtf8(run->out.rows.Cell(row, kColumnDecoded)) + "\n";
+  EXPECT_EQ(plain.out, expected);
+  EXPECT_EQ(plain.out.find("Block"), std::string::npos);
+
+  // Sorted: the decoded cells of the TSV rows in the same order, block header rows left out.
+  for (const char* sort : {"decoded", "full-hex", "0"}) {
+    const std::string arguments = std::string("--sort ") + sort + " " + file.string();
+    std::istringstream tsv(Dump("--tsv " + arguments).out);
+    std::string line, fromTsv;
+    std::getline(tsv, line);  // captions
+    while (std::getline(tsv, line)) {
+      std::vector<std::string> cells;
+      std::istringstream fields(line);
+      for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+      if (cells.at(kColumnInBlock) != "000") fromTsv += cells.at(kColumnDecoded) + "\n";
+    }
+    EXPECT_EQ(Dump("--words " + arguments).out, fromTsv) << sort;
+  }
+}
+
+TEST_F(DumpToolTest, TextFormShowsTheTraceOnlyWithLog) {
+  const fs::path file = Write(WorkedSplit());
+  const Result brief = Dump(file.string());
+  const Result full = Dump("--log " + file.string());
+  EXPECT_EQ(brief.out.find("Symbols count: "), std::string::npos);
+  EXPECT_NE(full.out.find("Symbols count: "), std::string::npos);
+  // The same fields, info line and table around the trace.
+  EXPECT_EQ(brief.out.substr(0, brief.out.find("\n\n") + 2),
+            full.out.substr(0, full.out.find("\n\n") + 2));
+  const std::string table = brief.out.substr(brief.out.find("\n\n") + 2);
+  EXPECT_EQ(table.rfind("#  ", 0), 0u) << brief.out;
+  EXPECT_EQ(full.out.substr(full.out.size() - table.size()), table);
+}
+
+TEST_F(DumpToolTest, DashReadsStandardInputAsAFile) {
+  const fs::path file = Write(WorkedSplit());
+  const Result fromFile = Dump("--json " + file.string());
+  const Result fromPipe = Dump("--json - <" + file.string());
+  EXPECT_EQ(fromPipe.status, 0);
+  EXPECT_EQ(fromPipe.out, fromFile.out);
+
+  // An empty input is an empty image: the first header read is out of range.
+  const Result empty = Dump("--summary - </dev/null");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, "vorlex-dump: -: Range check error.\n");
+  EXPECT_NE(empty.out.find("\"error\": \"Range check error.\""), std::string::npos);
+}
+
+TEST_F(DumpToolTest, UsageErrorsNameTheReasonAndWhereToReadMore) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "no file given"},
+      {"--json --tsv x", "--json excludes --tsv"},
+      {"--words --summary x", "excludes"},
+      {"--sort nine x", "unknown column for --sort: nine"},
+      {"--bogus x", "--bogus"},
+      {"a b", "b"},
+      {"--summary --hex x", "--hex goes with"},
+      {"--words --log x", "--log goes with"},
+  };
+  for (const auto& [arguments, reason] : cases) {
+    const Result result = Dump(arguments);
+    EXPECT_EQ(result.status, 2) << arguments;
+    EXPECT_EQ(result.out, "") << arguments;
+    std::istringstream lines(result.err);
+    std::string first, usage, hint, more;
+    std::getline(lines, first);
+    std::getline(lines, usage);
+    std::getline(lines, hint);
+    EXPECT_EQ(first.rfind("vorlex-dump: ", 0), 0u) << result.err;
+    EXPECT_NE(first.find(reason), std::string::npos) << result.err;
+    EXPECT_EQ(usage.rfind("Usage: vorlex-dump [", 0), 0u) << result.err;
+    EXPECT_EQ(hint, "Try 'vorlex-dump --help'.") << result.err;
+    EXPECT_FALSE(std::getline(lines, more)) << result.err;
+  }
+  const Result help = Dump("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--words"), std::string::npos);
+  // Options may follow the file, and "--" ends the options.
+  const fs::path file = Write(WorkedSplit());
+  EXPECT_EQ(Dump(file.string() + " --words").status, 0);
+  EXPECT_EQ(Dump("--words -- " + file.string()).status, 0);
 }
 
 TEST_F(DumpToolTest, MapSpansMatchTheBytesAndTheRows) {
@@ -216,9 +311,11 @@ TEST_F(DumpToolTest, MapSpansMatchTheBytesAndTheRows) {
   const Result failed = Dump("--map " + Write(FailsInBlockFour()).string());
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.out.find("\tstop\t4\t2\n"), std::string::npos) << failed.out;
-  EXPECT_EQ(failed.err,
-            "Range check error.\nBlock 4, record 2 at offset 0x0000004B: the record header byte "
-            "0xC1 gives no data length\n");
+  const std::string failedFile = Write(FailsInBlockFour()).string();
+  EXPECT_EQ(failed.err, "vorlex-dump: " + failedFile + ": Range check error.\nvorlex-dump: " +
+                            failedFile +
+                            ": Block 4, record 2 at offset 0x0000004B: the record header byte "
+                            "0xC1 gives no data length\n");
   for (const char* usage : {"--map --json x", "--map --hex x", "--summary --map x"})
     EXPECT_EQ(Dump(usage).status, 2) << usage;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "AnalysisError.h"
 #include "FileReader.h"
@@ -72,6 +73,28 @@ TEST(ReadAllBytes, AFileThatGrewIsARangeErrorAndOneThatShrankEndsInZeros) {
   EXPECT_EQ(image[59], 60);
   EXPECT_EQ(image[60], 0);
   EXPECT_EQ(image[99], 0);
+}
+
+TEST(ReadUnsizedBytes, ReadsWhatArrivesUpToTheLimitAndStopsAnEndlessSource) {
+  const std::size_t limit = 3 * kTransferBufferSize + 5;
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, kTransferBufferSize, limit}) {
+    FakeSource source(0, size);  // no size up front
+    const ByteImage image = ReadUnsizedBytes(source, limit);
+    ASSERT_EQ(image.size(), size);
+    if (size > 0) {
+      EXPECT_EQ(image.back(), static_cast<std::uint8_t>(size));
+    }
+    for (std::size_t asked : source.asked) EXPECT_EQ(asked, kTransferBufferSize);
+  }
+  // One byte past the limit, and a source that never ends: the range error comes before more
+  // than the limit has been read.
+  FakeSource oneTooMany(0, limit + 1);
+  EXPECT_THROW(ReadUnsizedBytes(oneTooMany, limit), RangeError);
+  FakeSource endless(0, std::numeric_limits<std::size_t>::max());
+  EXPECT_THROW(ReadUnsizedBytes(endless, limit), RangeError);
+  std::size_t read = 0;
+  for (std::size_t n : endless.delivered) read += n;
+  EXPECT_LE(read, limit + kTransferBufferSize);
 }
 
 class ReadFileBytesTest : public ::testing::Test {

@@ -238,18 +238,22 @@ class OpenFlowTest : public QObject {
     QCOMPARE(reset.count(), 1);
   }
 
-  void theRealDialogListsOnlyDictionaryFiles() {
+  void theRealDialogListsDictionaryFilesFirstThenAllFiles() {
     UiFixture ui;
     vorlex::ui::MainWindow& main = ui.Main();
     main.Hooks().chooseFile = vorlex::ui::RunOpenDialog;
     const QString file = ui.WriteFile(SmallDictionary());
     QStringList filters;
+    QString selected;
     WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
       filters = dialog->nameFilters();
+      selected = dialog->selectedNameFilter();
       dialog->reject();
     });
     main.OpenFile();
-    QCOMPARE(filters, QStringList{QStringLiteral("T9 WDB Files (wdb.t9)")});
+    QCOMPARE(filters, (QStringList{QStringLiteral("T9 WDB Files (wdb.t9)"),
+                                   QStringLiteral("All files (*)")}));
+    QCOMPARE(selected, QStringLiteral("T9 WDB Files (wdb.t9)"));
     QCOMPARE(main.Words().rowCount(), 0);
     QVERIFY(ui.LogLines().isEmpty());
 

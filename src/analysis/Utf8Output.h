@@ -1,12 +1,14 @@
 #pragma once
 // Buffered output of UTF-16 texts as UTF-8, plain or escaped, streamed in pieces so that a
-// line of any length passes through constant memory.
+// line of any length passes through constant memory. The bytes go to a sink: a C stream, a
+// string, or whatever a front end writes files through.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
-namespace vorlex::cli {
+namespace vorlex {
 
 class Utf8Output {
  public:
@@ -17,7 +19,14 @@ class Utf8Output {
     kVisible,  // control characters as their visible pictures (U+2400 + code)
   };
 
+  // Takes a run of bytes; false when they could not be written.
+  using Sink = std::function<bool(std::string_view bytes)>;
+
+  explicit Utf8Output(Sink sink);
+  // Writes to a C stream, flushing it with every Flush().
   explicit Utf8Output(std::FILE* file);
+  // Appends to a string.
+  explicit Utf8Output(std::string& target);
   ~Utf8Output();
   Utf8Output(const Utf8Output&) = delete;
   Utf8Output& operator=(const Utf8Output&) = delete;
@@ -36,10 +45,13 @@ class Utf8Output {
   void Unit(char16_t c, Escape escape);
   void LoneSurrogate(char16_t c, Escape escape);
 
-  std::FILE* file_;
+  void Drain();
+
+  Sink sink_;
+  std::FILE* file_ = nullptr;
   std::string buffer_;
   char16_t pendingHigh_ = 0;
   bool failed_ = false;
 };
 
-}  // namespace vorlex::cli
+}  // namespace vorlex

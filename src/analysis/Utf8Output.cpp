@@ -1,6 +1,8 @@
 #include "Utf8Output.h"
 
-namespace vorlex::cli {
+#include <utility>
+
+namespace vorlex {
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
@@ -14,27 +16,41 @@ bool IsLow(char16_t c) {
 }
 }  // namespace
 
-Utf8Output::Utf8Output(std::FILE* file) : file_(file) {
+Utf8Output::Utf8Output(Sink sink) : sink_(std::move(sink)) {
   buffer_.reserve(kBufferSize);
 }
+
+Utf8Output::Utf8Output(std::FILE* file)
+    : Utf8Output([file](std::string_view bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+      }) {
+  file_ = file;
+}
+
+Utf8Output::Utf8Output(std::string& target)
+    : Utf8Output([&target](std::string_view bytes) {
+        target.append(bytes);
+        return true;
+      }) {}
 
 Utf8Output::~Utf8Output() {
   Flush();
 }
 
-void Utf8Output::Flush() {
-  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-    failed_ = true;
+void Utf8Output::Drain() {
+  // After a failed write nothing more is written: a later piece must not follow a gap.
+  if (!buffer_.empty() && !failed_ && !sink_(buffer_)) failed_ = true;
   buffer_.clear();
-  if (std::fflush(file_) != 0) failed_ = true;
+}
+
+void Utf8Output::Flush() {
+  Drain();
+  if (file_ != nullptr && std::fflush(file_) != 0) failed_ = true;
 }
 
 void Utf8Output::Raw(std::string_view bytes) {
   buffer_.append(bytes);
-  if (buffer_.size() >= kBufferSize) {
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
-    buffer_.clear();
-  }
+  if (buffer_.size() >= kBufferSize) Drain();
 }
 
 void Utf8Output::CodePoint(char32_t c) {
@@ -146,4 +162,4 @@ void Utf8Output::EndText(Escape escape) {
   pendingHigh_ = 0;
 }
 
-}  // namespace vorlex::cli
+}  // namespace vorlex

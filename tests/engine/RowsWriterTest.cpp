@@ -1,0 +1,87 @@
+// The rows as words, TSV, CSV and JSON, and what the find text matches.
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "AnalysisRun.h"
+#include "RowMatcher.h"
+#include "RowsWriter.h"
+#include "WdbDictionary.h"
+#include "WordRow.h"
+
+namespace vorlex::testing {
+namespace {
+
+// Words with a quote, a comma and a Cyrillic letter: the cells that CSV must quote.
+std::unique_ptr<AnalysisRun> QuotingRun() {
+  return RunImage(EncodeDictionary({u"say\"hi\"", u"a,b", u"plain", u"ключ"}));
+}
+
+std::string Written(const AnalysisRun& run, RowsFormat format) {
+  std::vector<std::uint32_t> order(run.out.rows.Size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::string text;
+  Utf8Output out(text);
+  RowsWriter(out, run.out.rows, order).Write(format);
+  out.Flush();
+  return text;
+}
+
+TEST(RowsWriter, CsvQuotesFieldsWithQuotesCommasAndLineBreaksOnly) {
+  const auto run = QuotingRun();
+  const std::string csv = Written(*run, RowsFormat::kCsv);
+  EXPECT_EQ(csv.rfind("#,blk,# in blk,x,len,unknown,decoded,full hex\r\n", 0), 0u);
+  EXPECT_NE(csv.find(",\"say\"\"hi\"\"\","), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",\"a,b\","), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",plain,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",ключ,"), std::string::npos) << csv;
+  // One line per row plus the captions, each ended by CRLF.
+  std::size_t lines = 0;
+  for (std::size_t at = csv.find("\r\n"); at != std::string::npos; at = csv.find("\r\n", at + 2))
+    ++lines;
+  EXPECT_EQ(lines, run->out.rows.Size() + 1);
+}
+
+TEST(RowsWriter, WordsLeaveOutBlockHeaderRowsAndJsonHoldsEveryRow) {
+  const auto run = QuotingRun();
+  std::string expected;
+  for (std::size_t row = 0; row < run->out.rows.Size(); ++row)
+    if (!run->out.rows.Row(row).blockHeader) expected += run->Rows()[row][kColumnDecoded] + "\n";
+  EXPECT_EQ(Written(*run, RowsFormat::kWords), expected);
+  const std::string json = Written(*run, RowsFormat::kJson);
+  EXPECT_EQ(json.rfind("{\"rows\": [\n  [\"00001\", ", 0), 0u) << json;
+  EXPECT_NE(json.find("\"say\\\"hi\\\"\""), std::string::npos) << json;
+  EXPECT_EQ(json.substr(json.size() - 4), "\n]}\n");
+}
+
+TEST(RowMatcher, HexTextsAndWords) {
+  struct Case {
+    std::u16string text;
+    std::optional<std::u16string> hex;
+  };
+  const Case cases[] = {
+      {u"5A 7E", u"5A 7E "},  {u"5a7e", u"5A 7E "},     {u" 5a 7e ", u"5A 7E "},
+      {u"5a7", std::nullopt}, {u"5 a7e", std::nullopt}, {u"abc", std::nullopt},
+      {u"cafe", u"CA FE "},   {u"", std::nullopt},      {u"xyz", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RowMatcher::SpacedHex(c.text), c.hex);
+
+  const auto run = QuotingRun();
+  const RowStore& rows = run->out.rows;
+  auto matching = [&](std::u16string_view text) {
+    std::vector<std::string> words;
+    const std::vector<bool> matches = RowMatcher(text).MatchAll(rows);
+    for (std::size_t row = 0; row < rows.Size(); ++row)
+      if (matches[row]) words.push_back(run->Rows()[row][kColumnDecoded]);
+    std::sort(words.begin(), words.end());
+    return words;
+  };
+  EXPECT_EQ(matching(u"HI"), std::vector<std::string>{"say\"hi\""});
+  EXPECT_EQ(matching(u"КЛ"), std::vector<std::string>{"ключ"});
+  EXPECT_TRUE(matching(u"Block").empty());  // only block header rows hold it
+  EXPECT_TRUE(matching(u"").empty());
+}
+
+}  // namespace
+}  // namespace vorlex::testing

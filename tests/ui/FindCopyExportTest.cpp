@@ -1,0 +1,327 @@
+// The word list's find bar, copy and export, and opening a file from the command line or a drop.
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "FindBar.h"
+#include "MainWindow.h"
+#include "RowsWriter.h"
+#include "UiFixture.h"
+#include "WdbDictionary.h"
+#include "WordRow.h"
+
+using vorlex::ui::testing::SmallDictionary;
+using vorlex::ui::testing::UiFixture;
+
+namespace {
+
+QByteArray Slurp(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The standard output of vorlex-dump with these arguments.
+QByteArray Dump(const QStringList& arguments) {
+  QProcess dump;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LANGUAGE"), QString());
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+  dump.setProcessEnvironment(environment);
+  dump.start(QStringLiteral(VORLEX_DUMP), arguments);
+  dump.waitForFinished(60000);
+  return dump.readAllStandardOutput();
+}
+
+// The decoded cell of the selected row.
+QString SelectedWord(vorlex::ui::MainWindow& main) {
+  const QModelIndex current = main.wordList->currentIndex();
+  if (!current.isValid() || !main.wordList->selectionModel()->isRowSelected(current.row()))
+    return {};
+  return main.Words().index(current.row(), vorlex::kColumnDecoded).data().toString();
+}
+
+}  // namespace
+
+class FindCopyExportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theFindBarIsHiddenAtRestAndCtrlFShowsIt() {
+    UiFixture ui;
+    vorlex::ui::MainWindow& main = ui.Main();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QRect listAtRest = main.wordList->geometry();
+    QVERIFY(main.findBar->isHidden());
+    QTest::keyClick(&main, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(main.findBar->isVisible());
+    QVERIFY(main.findBar->findEdit->hasFocus());
+    QVERIFY(main.wordList->height() < listAtRest.height());
+    QTest::keyClick(main.findBar->findEdit, Qt::Key_Escape);
+    QVERIFY(main.findBar->isHidden());
+    QCOMPARE(main.wordList->geometry(), listAtRest);
+  }
+
+  void findStepsForwardBackwardAndWraps() {
+    UiFixture ui;
+    ui.Open(SmallDictionary());
+    vorlex::ui::MainWindow& main = ui.Main();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    vorlex::ui::FindBar& bar = *main.findBar;
+    bar.Start();
+    // Three words hold "HO" in any case: in list order home, hood, phone.
+    bar.findEdit->setText(QStringLiteral("HO"));
+    const QString first = SelectedWord(main);
+    QVERIFY(first.contains(QStringLiteral("ho")));
+    QCOMPARE(bar.matchLabel->text(), QStringLiteral("1 of 3"));
+    QStringList seen{first};
+    for (int i = 0; i < 2; ++i) {
+      QTest::keyClick(bar.findEdit, Qt::Key_Return);
+      seen << SelectedWord(main);
+    }
+    QCOMPARE(bar.matchLabel->text(), QStringLiteral("3 of 3"));
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(QSet<QString>(seen.begin(), seen.end()).size(), 3);
+    QTest::keyClick(bar.findEdit, Qt::Key_Return);  // wraps to the first
+    QCOMPARE(SelectedWord(main), first);
+    QTest::keyClick(bar.findEdit, Qt::Key_Return, Qt::ShiftModifier);  // and back over the top
+    QCOMPARE(SelectedWord(main), seen.last());
+    QTest::keyClick(&main, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(SelectedWord(main), seen.at(1));
+    QTest::keyClick(&main, Qt::Key_F3);
+    QCOMPARE(SelectedWord(main), seen.last());
+
+    // No match: nothing new is selected and the field turns red; empty: nothing selected.
+    bar.findEdit->setText(QStringLiteral("zzz"));
+    QCOMPARE(bar.matchLabel->text(), QStringLiteral("No match"));
+    QVERIFY(bar.findEdit->palette().color(QPalette::Base) !=
+            main.symbolsEdit->palette().color(QPalette::Base));
+    bar.findEdit->clear();
+    QVERIFY(!main.wordList->selectionModel()->hasSelection());
+    QCOMPARE(bar.matchLabel->text(), QString());
+  }
+
+  void hexBytesFindTheRecordAndBlockHeaderRowsNeverMatch() {
+    UiFixture ui;
+    ui.Open(SmallDictionary());
+    vorlex::ui::MainWindow& main = ui.Main();
+    vorlex::ui::WordListModel& words = main.Words();
+    // The last two bytes of some record, typed as "5a7e" would be.
+    const QString hex = words.index(5, vorlex::kColumnFullHex).data().toString();
+    const QStringList bytes = hex.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QVERIFY(bytes.size() >= 3);
+    const QString typed = (bytes.at(1) + bytes.at(2)).toLower();
+    main.findBar->Start();
+    main.findBar->findEdit->setText(typed);
+    QVERIFY(words.MatchAt(5));
+    for (int row = 0; row < words.rowCount(); ++row) {
+      const bool header = words.CellText(row, vorlex::kColumnInBlock) == u"000";
+      if (header) QVERIFY(!words.MatchAt(row));
+      QCOMPARE(words.MatchAt(row), !header && words.index(row, vorlex::kColumnFullHex)
+                                                  .data()
+                                                  .toString()
+                                                  .contains(bytes.at(1) + QLatin1Char(' ') +
+                                                            bytes.at(2) + QLatin1Char(' ')));
+    }
+    // "Block" is in every block header row's decoded cell, yet they never match.
+    main.findBar->findEdit->setText(QStringLiteral("Block"));
+    QCOMPARE(main.findBar->matchLabel->text(), QStringLiteral("No match"));
+  }
+
+  void theFilterShowsMatchingRowsAndStaysThroughASort() {
+    UiFixture ui;
+    ui.Open(SmallDictionary());
+    vorlex::ui::MainWindow& main = ui.Main();
+    vorlex::ui::WordListModel& words = main.Words();
+    const int all = words.rowCount();
+    main.findBar->Start();
+    main.findBar->findEdit->setText(QStringLiteral("o"));
+    main.findBar->onlyMatchingBox->setChecked(true);
+    const int shown = words.rowCount();
+    QVERIFY(shown > 0 && shown < all);
+    for (int row = 0; row < shown; ++row)
+      QVERIFY(
+          words.index(row, vorlex::kColumnDecoded).data().toString().contains(QLatin1Char('o')));
+
+    // A click on "decoded" sorts the whole list by the usual rule; the filter shows its matching
+    // rows in that order.
+    main.OnHeaderClicked(vorlex::kColumnDecoded);
+    QCOMPARE(words.rowCount(), shown);
+    main.findBar->onlyMatchingBox->setChecked(false);
+    QCOMPARE(words.rowCount(), all);
+    QStringList filteredOrder;
+    for (int row = 0; row < all; ++row)
+      if (words.MatchAt(row))
+        filteredOrder << words.index(row, vorlex::kColumnDecoded).data().toString();
+    main.findBar->onlyMatchingBox->setChecked(true);
+    QCOMPARE(ui.Column(vorlex::kColumnDecoded), filteredOrder);
+    // Esc gives the whole list back.
+    QTest::keyClick(main.findBar->findEdit, Qt::Key_Escape);
+    QCOMPARE(words.rowCount(), all);
+  }
+
+  void copyAndExportWriteWhatTheDumpToolWrites() {
+    UiFixture ui;
+    const QString file = ui.WriteFile(SmallDictionary());
+    ui.ChooseNext(file);
+    vorlex::ui::MainWindow& main = ui.Main();
+    main.OpenFile();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.OnHeaderClicked(vorlex::kColumnDecoded);
+    const QStringList sorted{QStringLiteral("--sort"), QStringLiteral("decoded"), file};
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    main.CopyAllRows();
+    const QByteArray tsv = Dump(QStringList{QStringLiteral("--tsv")} + sorted);
+    QVERIFY(!tsv.isEmpty());
+    QCOMPARE(clipboard->text().toUtf8(), tsv);
+    main.CopyAllWords();
+    const QByteArray words = Dump(QStringList{QStringLiteral("--words")} + sorted);
+    QCOMPARE(clipboard->text().toUtf8(), words);
+    main.wordList->setCurrentIndex(main.Words().index(3, 0));
+    main.wordList->setFocus();
+    QTest::keyClick(main.wordList, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text().toUtf8(), tsv.split('\n').at(4) + '\n');
+
+    // Export in each format.
+    const QByteArray json = Dump(QStringList{QStringLiteral("--json")} + sorted);
+    const qsizetype rowsAt = json.indexOf("\"rows\": [");
+    const qsizetype rowsEnd = json.indexOf("\n],\n\"error\"", rowsAt);
+    QVERIFY(rowsAt > 0 && rowsEnd > rowsAt);
+    const QByteArray jsonRows = "{" + json.mid(rowsAt, rowsEnd + 2 - rowsAt) + "}\n";
+    const QTemporaryDir out;
+    const QList<QPair<int, QByteArray>> expected = {{0, words}, {1, tsv}, {3, jsonRows}};
+    for (const auto& [filter, bytes] : expected) {
+      const QString target = out.filePath(QStringLiteral("export-%1").arg(filter));
+      main.Hooks().chooseExportFile = [&](QWidget*, const QStringList& filters, int& index) {
+        [&] { QCOMPARE(filters.size(), 4); }();
+        index = filter;
+        return target;
+      };
+      QTest::keyClick(&main, Qt::Key_E, Qt::ControlModifier);
+      QCOMPARE(Slurp(target), bytes);
+    }
+    QVERIFY(ui.messages.empty());
+    // CSV: the TSV's cells, quoted by RFC 4180 where needed.
+    const QString csvTarget = out.filePath(QStringLiteral("rows.csv"));
+    main.Hooks().chooseExportFile = [&](QWidget*, const QStringList&, int& index) {
+      index = 2;
+      return csvTarget;
+    };
+    main.ExportRows();
+    const QList<QByteArray> csvLines = Slurp(csvTarget).split('\n');
+    QCOMPARE(csvLines.at(0), QByteArray("#,blk,# in blk,x,len,unknown,decoded,full hex\r"));
+    QCOMPARE(csvLines.size(), tsv.split('\n').size());
+  }
+
+  void aFailedExportLeavesTheEarlierFileAndNeverWritesOntoTheExaminedFile() {
+    UiFixture ui;
+    const QString file = ui.WriteFile(vorlex::testing::EncodeDictionary(
+        {u"alpha", u"beta", u"gamma", u"delta", u"epsilon", u"zeta", u"eta", u"theta"}));
+    ui.ChooseNext(file);
+    vorlex::ui::MainWindow& main = ui.Main();
+    main.OpenFile();
+    const QByteArray dictionary = Slurp(file);
+
+    const QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("rows.json"));
+    {
+      QFile earlier(target);
+      QVERIFY(earlier.open(QIODevice::WriteOnly));
+      earlier.write("earlier");
+    }
+    main.Hooks().chooseExportFile = [&](QWidget*, const QStringList&, int& index) {
+      index = 3;
+      return target;
+    };
+    // A file size limit stands in for a full disk: writes past 200 bytes fail.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    main.ExportRows();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    QCOMPARE(ui.messages.size(), std::size_t{1});
+    QVERIFY(ui.messages.back().text.startsWith(QStringLiteral("Cannot write ")));
+    QCOMPARE(ui.messages.back().title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(Slurp(target), QByteArray("earlier"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rows.json"});
+
+    // A folder that does not exist.
+    const QString nowhere = out.filePath(QStringLiteral("missing/rows.json"));
+    main.Hooks().chooseExportFile = [&](QWidget*, const QStringList&, int& index) {
+      index = 0;
+      return nowhere;
+    };
+    main.ExportRows();
+    QCOMPARE(ui.messages.size(), std::size_t{2});
+    QVERIFY(!QFile::exists(nowhere));
+
+    // The examined file, by its own name or through a link to it.
+    const QString link = out.filePath(QStringLiteral("link.t9"));
+    QVERIFY(QFile::link(file, link));
+    for (const QString& examined : {file, link}) {
+      main.Hooks().chooseExportFile = [&](QWidget*, const QStringList&, int& index) {
+        index = 1;
+        return examined;
+      };
+      main.ExportRows();
+      QCOMPARE(ui.messages.back().text,
+               QStringLiteral("The rows cannot be exported onto the file being examined."));
+      QCOMPARE(Slurp(file), dictionary);
+    }
+  }
+
+  void aFileArgumentOrADropOpensTheFileAndTheCaptionNamesIt() {
+    UiFixture ui;
+    vorlex::ui::MainWindow& main = ui.Main();
+    const QString file = ui.WriteFile(SmallDictionary(), QStringLiteral("phone"));
+    main.show();
+    main.OpenAtStart({file});
+    QTRY_VERIFY(main.Words().rowCount() > 12);
+    QCOMPARE(ui.dialogsRun, 0);
+    QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v0.14 \u2014 wdb.t9"));
+    QCOMPARE(main.infoLabel->toolTip(),
+             QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+
+    // A missing file: the Open action's error over the window, which keeps running.
+    main.OpenAtStart({file + QStringLiteral(".missing"), file});
+    QTRY_COMPARE(ui.messages.size(), std::size_t{1});
+    QCOMPARE(ui.messages.back().text, QStringLiteral("File not found."));
+    QCOMPARE(ui.messages.back().title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(main.Words().rowCount(), 0);
+
+    // A drop of two files opens the first.
+    const QString other =
+        ui.WriteFile(vorlex::testing::EncodeDictionary({u"one", u"two"}), QStringLiteral("other"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(other), QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&main, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&main, &drop);
+    QTRY_VERIFY(main.Words().rowCount() > 0);
+    QCOMPARE(main.ExaminedFile(), other);
+    QVERIFY(main.Words().rowCount() < 12);
+  }
+};
+
+QTEST_MAIN(FindCopyExportTest)
+#include "FindCopyExportTest.moc"
