@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "WordListView.h"
 #include "WordRow.h"
 
 #include <QClipboard>
@@ -267,7 +268,7 @@ void MainWindow::CreateWordList() {
   QStringList toolTips;
   for (const char* toolTip : kColumnToolTips) toolTips.push_back(Tr(toolTip));
   words_->SetToolTips(toolTips);
-  wordList = new QTableView(this);
+  wordList = new WordListView(this);
   wordList->setModel(words_);
   wordList->setSelectionBehavior(QAbstractItemView::SelectRows);
   wordList->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -213,6 +213,26 @@ class WordListTest : public QObject {
     QCOMPARE(sideways.value(), 0);
   }
 
+  void aClickOnACellNeverScrollsSideways() {
+    UiFixture ui;
+    ui.Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
+    ui.Open(vorlex::testing::SyntheticDictionary(std::size_t{8} << 10));
+    QTableView& list = *ui.Main().wordList;
+    QScrollBar& sideways = *list.horizontalScrollBar();
+    QCOMPARE(sideways.value(), 0);
+    // A cell of "full hex" that starts inside the view and runs 4000 pixels past it.
+    const QRect cell = list.visualRect(list.model()->index(3, vorlex::kColumnFullHex));
+    QVERIFY(cell.left() < list.viewport()->width());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(5, 3));
+    QCOMPARE(list.currentIndex().row(), 3);
+    QCOMPARE(sideways.value(), 0);
+    // Rows below the view are still scrolled into view.
+    list.setCurrentIndex(list.model()->index(list.model()->rowCount() - 1, vorlex::kColumnFullHex));
+    QVERIFY(list.verticalScrollBar()->value() > 0);
+    QCOMPARE(sideways.value(), 0);
+  }
+
   void theNumberColumnsWidenToFitTheirLongestCell() {
     UiFixture ui;
     QHeaderView& header = *ui.Main().wordList->horizontalHeader();
