@@ -47,7 +47,7 @@ class Windows {
   Windows() {
     vorlex::ui::UiHooks hooks;
     hooks.chooseFile = [this](QWidget*, const QString&) { return next_; };
-    hooks.showError = [](QWidget*, const QString&, const QString& message) {
+    hooks.showError = [](QWidget*, const QString&, const QString& message, const QString&) {
       throw std::runtime_error(message.toStdString());
     };
     hooks.showAbout = [](QWidget*) {};

@@ -281,7 +281,8 @@ void MainWindow::showEvent(QShowEvent* e) {
        desktop.y() + std::max(0, (desktop.height() - outer.height()) / 2));
 }
 
-void MainWindow::RunHandler(QWidget* parent, const std::function<void()>& handler) {
+void MainWindow::RunHandler(QWidget* parent, const std::function<void()>& handler,
+                            const QString* details) {
   QString message;
   try {
     handler();
@@ -293,27 +294,33 @@ void MainWindow::RunHandler(QWidget* parent, const std::function<void()>& handle
   } catch (...) {
     message = QStringLiteral("Unknown error");
   }
-  ShowError(parent, message);
+  ShowError(parent, message, details ? *details : QString());
 }
 
-void MainWindow::ShowError(QWidget* parent, const QString& message) {
+void MainWindow::ShowError(QWidget* parent, const QString& message, const QString& details) {
   hooks_.showError(parent, ApplicationTitle(),
-                   QString::fromStdU16String(MessageBoxText(message.toStdU16String())));
+                   QString::fromStdU16String(MessageBoxText(message.toStdU16String())), details);
 }
 
 void MainWindow::OpenFile() {
-  RunHandler(this, [this] {
-    const QString fileName = hooks_.chooseFile(this, openFilter_);
-    if (fileName.isEmpty()) return;  // cancelled: nothing changes
-    try {
-      OpenScope scope(*words_, *logPane);
-      analysis_->Open(ToFilePath(fileName));
-    } catch (...) {
-      FollowOpenInHexWindow();
-      throw;
-    }
-    FollowOpenInHexWindow();
-  });
+  QString details;  // where the analysis stopped, when it fails
+  RunHandler(
+      this,
+      [this, &details] {
+        const QString fileName = hooks_.chooseFile(this, openFilter_);
+        if (fileName.isEmpty()) return;  // cancelled: nothing changes
+        try {
+          OpenScope scope(*words_, *logPane);
+          analysis_->Open(ToFilePath(fileName));
+        } catch (...) {
+          if (analysis_->Map().HasStop())
+            details = QString::fromStdU16String(analysis_->Map().StopDetails());
+          FollowOpenInHexWindow();
+          throw;
+        }
+        FollowOpenInHexWindow();
+      },
+      &details);
 }
 
 void MainWindow::FollowOpenInHexWindow() {

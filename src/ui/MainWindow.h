@@ -44,7 +44,9 @@ class MainWindow : public QWidget {
 
   // Runs an event handler. A failure that leaves it is shown in the error box over `parent`
   // and goes no further: the program goes on, and nothing the handler did is undone.
-  void RunHandler(QWidget* parent, const std::function<void()>& handler);
+  // `details`, when given, is read after a failure: the details of the error box.
+  void RunHandler(QWidget* parent, const std::function<void()>& handler,
+                  const QString* details = nullptr);
 
   // The handlers of the actions and of the word list's header.
   void OpenFile();
@@ -88,7 +90,7 @@ class MainWindow : public QWidget {
   void CreatePanel();
   void CreateWordList();
   void ArrangeControls();
-  void ShowError(QWidget* parent, const QString& message);
+  void ShowError(QWidget* parent, const QString& message, const QString& details = {});
   void FollowOpenInHexWindow();
   void OnCurrentRowChanged(const QModelIndex& current);
   void OnRowDoubleClicked(const QModelIndex& index);

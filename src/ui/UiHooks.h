@@ -13,8 +13,12 @@ struct UiHooks {
   // Runs the open dialog with its one filter; the chosen file's name, or an empty text when the
   // user cancels.
   std::function<QString(QWidget* parent, const QString& filter)> chooseFile;
-  // Shows a failure modally: an error icon, one OK button, `title` as the caption.
-  std::function<void(QWidget* parent, const QString& title, const QString& message)> showError;
+  // Shows a failure modally: an error icon, one OK button, `title` as the caption. A non-empty
+  // `details` text (where the analysis stopped and why) is shown on request by a
+  // "Show Details…" button.
+  std::function<void(QWidget* parent, const QString& title, const QString& message,
+                     const QString& details)>
+      showError;
   // Opens the About window modally and frees it when it closes.
   std::function<void(QWidget* parent)> showAbout;
 };
@@ -23,6 +27,7 @@ struct UiHooks {
 UiHooks DefaultUiHooks();
 
 QString RunOpenDialog(QWidget* parent, const QString& filter);
-void ShowErrorBox(QWidget* parent, const QString& title, const QString& message);
+void ShowErrorBox(QWidget* parent, const QString& title, const QString& message,
+                  const QString& details);
 
 }  // namespace vorlex::ui

@@ -1,10 +1,14 @@
 // The hex view coloured by the structure map and linked to the word list: a row selects its
 // bytes, a byte selects its row (after a sort too), the colours and tooltips of a few bytes.
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "StructureShade.h"
 #include "TextFormat.h"
@@ -173,6 +177,10 @@ class HexStructureTest : public QObject {
                 .Block(3, {0x41, {0x00, 0, 0, 1}})
                 .Build());
     QCOMPARE(ui.messages.size(), std::size_t{1});
+    QCOMPARE(ui.messages.front().text, QStringLiteral("Invalid block start."));
+    QCOMPARE(ui.messages.front().details,
+             QStringLiteral("Block 3 at offset 0x00000044: start byte 0x41 is neither 0xC0 nor "
+                            "0xA0"));
     main.ShowHexWindow();
     QVERIFY(main.Map().HasStop());
     QCOMPARE(main.Map().Stop()->offset, 68u);
@@ -184,6 +192,44 @@ class HexStructureTest : public QObject {
     const QRect rect = view.ByteRect(68);
     QCOMPARE(image.pixelColor(rect.left(), rect.top() + 2).rgb(),
              vorlex::ui::ShadeColour(StructureShade::kStop, view.palette()).rgb());
+  }
+
+  void theErrorBoxShowsTheDetailsOnRequest() {
+    UiFixture ui;
+    ui.Main().Hooks().showError = vorlex::ui::ShowErrorBox;
+    QString text, detailed, before, after;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      text = box->text();
+      detailed = box->detailedText();
+      QAbstractButton* details = nullptr;
+      for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QMessageBox::ActionRole) details = button;
+      QVERIFY(details);
+      before = details->text();
+      details->click();
+      after = details->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    ui.Open(ByteImage(30, 0));  // too short for a header
+    QCOMPARE(text, QStringLiteral("Range check error."));
+    QCOMPARE(detailed,
+             QStringLiteral("Symbol count at offset 0x00000038: needs 2 bytes, the file ends after "
+                            "0"));
+    QCOMPARE(before, QStringLiteral("Show Details…"));
+    QCOMPARE(after, QStringLiteral("Hide Details…"));
+
+    // A failure to read the file has no place in it to show.
+    ui.Main().Hooks().showError = [&](QWidget*, const QString&, const QString& message,
+                                      const QString& details) {
+      text = message;
+      detailed = details;
+    };
+    ui.ChooseNext(ui.WriteFile(SmallDictionary(), QStringLiteral("b")) + QStringLiteral(".gone"));
+    ui.Main().OpenFile();
+    QCOMPARE(text, QStringLiteral("File not found."));
+    QVERIFY(detailed.isEmpty());
   }
 };
 

@@ -17,8 +17,9 @@ UiFixture::UiFixture() {
     choices_.pop_front();
     return name;
   };
-  hooks.showError = [this](QWidget*, const QString& title, const QString& text) {
-    messages.push_back({title, text});
+  hooks.showError = [this](QWidget*, const QString& title, const QString& text,
+                           const QString& details) {
+    messages.push_back({title, text, details});
   };
   hooks.showAbout = [this](QWidget*) { ++aboutsShown; };
   main_ = std::make_unique<MainWindow>(std::move(hooks));

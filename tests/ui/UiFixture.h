@@ -17,6 +17,7 @@ namespace vorlex::ui::testing {
 struct ShownMessage {
   QString title;
   QString text;
+  QString details;
 };
 
 class UiFixture {
