@@ -66,9 +66,10 @@ void StructureMap::SetBlockHeaderRow(int block, std::uint32_t row) {
   blocks_.at(static_cast<std::size_t>(block - 1)).headerRow = row;
 }
 
-void StructureMap::AddRecordRow(int block, std::uint32_t row) {
+void StructureMap::SetRecordRows(int block, std::uint32_t first, std::uint32_t count) {
   Block& b = blocks_.at(static_cast<std::size_t>(block - 1));
-  if (b.records++ == 0) b.firstRecordRow = row;
+  b.firstRecordRow = count > 0 ? first : kNoRow;
+  b.records = count;
 }
 
 void StructureMap::AddBodyEnd(int block, std::uint32_t offset) {

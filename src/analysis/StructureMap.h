@@ -60,9 +60,9 @@ class StructureMap {
   void AddBlockStart(int block, std::uint32_t offset);
   // The block header row of block `block`, at row store index `row`.
   void SetBlockHeaderRow(int block, std::uint32_t row);
-  // The word row of the next record of block `block`; records of a block are added in order
-  // and their rows follow one another in the row store.
-  void AddRecordRow(int block, std::uint32_t row);
+  // The word rows of block `block`'s records: `count` rows from row store index `first` on,
+  // one per record in order.
+  void SetRecordRows(int block, std::uint32_t first, std::uint32_t count);
   // The 0xFF byte that ended block `block`'s body.
   void AddBodyEnd(int block, std::uint32_t offset);
   // Where a failed analysis stopped, with the details line that says why.
