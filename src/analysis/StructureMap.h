@@ -80,6 +80,11 @@ class StructureMap {
   std::optional<Span> SpanAt(const RowStore& rows, std::uint32_t offset) const;
   // The start offset of each block whose start byte is listed (0 when not listed).
   std::optional<std::uint32_t> BlockStart(int block) const;
+  // Where what was read of a listed block ends: after its body end, its last record or its
+  // start byte.
+  std::optional<std::uint32_t> BlockEnd(const RowStore& rows, int block) const;
+  // The end of the last header span (the symbols included), 0 before any was read.
+  std::uint32_t HeaderEnd() const;
 
  private:
   struct Block {

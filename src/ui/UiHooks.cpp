@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -57,8 +58,12 @@ void ShowErrorBox(QWidget* parent, const QString& title, const QString& message,
   box.exec();
 }
 
+QString AskText(QWidget* parent, const QString& title, const QString& label) {
+  return QInputDialog::getText(parent, title, label);
+}
+
 UiHooks DefaultUiHooks() {
-  return {RunOpenDialog, ShowErrorBox, ShowAboutWindow};
+  return {RunOpenDialog, ShowErrorBox, ShowAboutWindow, AskText};
 }
 
 }  // namespace vorlex::ui

@@ -21,12 +21,15 @@ struct UiHooks {
       showError;
   // Opens the About window modally and frees it when it closes.
   std::function<void(QWidget* parent)> showAbout;
+  // Asks for one line of text; an empty text when the user cancels.
+  std::function<QString(QWidget* parent, const QString& title, const QString& label)> askText;
 };
 
 // The program's own dialogs.
 UiHooks DefaultUiHooks();
 
 QString RunOpenDialog(QWidget* parent, const QString& filter);
+QString AskText(QWidget* parent, const QString& title, const QString& label);
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& message,
                   const QString& details);
 

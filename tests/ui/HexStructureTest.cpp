@@ -14,6 +14,7 @@
 #include "TextFormat.h"
 #include "UiFixture.h"
 #include "WdbBuilder.h"
+#include "WdbDictionary.h"
 #include "WordRow.h"
 
 using vorlex::ByteImage;
@@ -192,6 +193,49 @@ class HexStructureTest : public QObject {
     const QRect rect = view.ByteRect(68);
     QCOMPARE(image.pixelColor(rect.left(), rect.top() + 2).rgb(),
              vorlex::ui::ShadeColour(StructureShade::kStop, view.palette()).rgb());
+  }
+
+  void offsetsAreTypedInHexOrDecimal() {
+    const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
+        {"0x1F4", 500},           {"1F4", 500}, {"#500", 500}, {" 0X1f4 ", 500}, {"0", 0},
+        {"FFFFFFFF", UINT32_MAX}, {"#", {}},    {"xyz", {}},   {"-5", {}},       {"#1F4", {}},
+        {"100000000", {}},        {"", {}},
+    };
+    for (const auto& [text, offset] : cases)
+      QVERIFY2(vorlex::ui::HexWindow::ParseOffset(QString::fromLatin1(text)) == offset, text);
+  }
+
+  void ctrlGAndTheMinimapGoToAnOffset() {
+    UiFixture ui;
+    vorlex::ui::HexWindow& hex = ui.Hex();
+    vorlex::ui::HexView& view = *hex.hexMemo;
+    ui.Open(vorlex::testing::SyntheticDictionary(4000));
+    ui.Main().ShowHexWindow();
+    hex.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&hex));
+    ui.AnswerNext(QStringLiteral("#1500"));
+    QTest::keyClick(&hex, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(ui.lastQuestion, QStringLiteral("Go to Offset"));
+    QCOMPARE(view.Caret(), view.ByteStart(1500));
+    QCOMPARE(view.verticalScrollBar()->value(), 100);  // its line at the top
+    ui.AnswerNext(QStringLiteral("0x3C"));
+    QTest::keyClick(&hex, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(view.Caret(), view.ByteStart(60));
+    // A cancelled question and an offset that cannot be read leave the caret where it is.
+    QTest::keyClick(&hex, Qt::Key_G, Qt::ControlModifier);
+    ui.AnswerNext(QStringLiteral("#x"));
+    QTest::keyClick(&hex, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(view.Caret(), view.ByteStart(60));
+
+    // The bar beside the dump stands for the whole file from top to bottom.
+    vorlex::ui::HexMinimap& minimap = *hex.minimap;
+    const int y = minimap.height() * 3 / 4;
+    const std::uint32_t offset = minimap.OffsetAt(y);
+    const std::size_t size = ui.Main().FileData()->size();
+    QVERIFY(offset >= size * 3 / 4 - size / minimap.height() - 1 && offset <= size * 3 / 4 + 1);
+    QTest::mouseClick(&minimap, Qt::LeftButton, {}, QPoint(5, y));
+    QCOMPARE(view.Caret(), view.ByteStart(offset));
+    QCOMPARE(minimap.OffsetAt(minimap.height() + 50), std::uint32_t(size - 1));
   }
 
   void theErrorBoxShowsTheDetailsOnRequest() {

@@ -22,6 +22,13 @@ UiFixture::UiFixture() {
     messages.push_back({title, text, details});
   };
   hooks.showAbout = [this](QWidget*) { ++aboutsShown; };
+  hooks.askText = [this](QWidget*, const QString& title, const QString&) {
+    lastQuestion = title;
+    if (answers_.empty()) return QString();
+    const QString answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  };
   main_ = std::make_unique<MainWindow>(std::move(hooks));
   hex_ = std::make_unique<HexWindow>(*main_);
   main_->SetHexWindow(hex_.get());

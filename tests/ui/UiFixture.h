@@ -32,6 +32,8 @@ class UiFixture {
   QString WriteFile(const ByteImage& image, const QString& folder = QStringLiteral("a"));
   // The name the next open dialog returns; an empty name cancels it.
   void ChooseNext(const QString& fileName) { choices_.push_back(fileName); }
+  // The text the next question (Ctrl+G) is answered with; none cancels it.
+  void AnswerNext(const QString& text) { answers_.push_back(text); }
   // Writes image, chooses it and runs the Open action.
   void Open(const ByteImage& image, const QString& folder = QStringLiteral("a"));
 
@@ -46,10 +48,12 @@ class UiFixture {
   int dialogsRun = 0;
   QString lastFilter;
   int aboutsShown = 0;
+  QString lastQuestion;
 
  private:
   QTemporaryDir folder_;
   std::deque<QString> choices_;
+  std::deque<QString> answers_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<HexWindow> hex_;
 };
