@@ -78,7 +78,7 @@ class StructureMap {
   // The span that holds the byte at offset (a block start over one at the same place: the
   // first block's), or nothing for an unclaimed byte. Records are found by binary search.
   std::optional<Span> SpanAt(const RowStore& rows, std::uint32_t offset) const;
-  // The start offset of each block whose start byte is listed (0 when not listed).
+  // The offset of block `block`'s start byte, when it is listed.
   std::optional<std::uint32_t> BlockStart(int block) const;
   // Where what was read of a listed block ends: after its body end, its last record or its
   // start byte.
