@@ -98,6 +98,21 @@ void BM_ColumnClickDecoded(benchmark::State& state) {
 }
 BENCHMARK(BM_ColumnClickDecoded)->Unit(benchmark::kMillisecond);
 
+// The structure map of the 2 MB block: every span in order (record spans come from the rows).
+void BM_StructureMapSpans(benchmark::State& state) {
+  vorlex::RecordedOutputs outputs;
+  vorlex::Analysis analysis(outputs);
+  analysis.Open(Files().Path(FileName(1)));
+  std::size_t spans = 0;
+  for (auto _ : state) {
+    spans = 0;
+    analysis.Map().ForEachSpan(outputs.rows, [&spans](const vorlex::Span&) { ++spans; });
+  }
+  state.counters["spans"] = static_cast<double>(spans);
+  state.counters["rows"] = static_cast<double>(outputs.rows.Size());
+}
+BENCHMARK(BM_StructureMapSpans)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -11,6 +11,8 @@
 //     file into /dev/null.
 //   - a keystroke in the find bar to the selected match, the "Only matching rows" filter (and its
 //     memory per row), "Copy all rows", "Copy all words" and the export as words and as JSON.
+//   - a repaint of the coloured hex view, a row selected until its bytes show, a byte clicked
+//     until its row shows (after a sort).
 // Peak memory: run the Open benchmark alone, it reports the process' peak resident size:
 //   build-gui/gui_bench --benchmark_filter=OpenToPaint/large
 
@@ -22,8 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <memory>
@@ -61,7 +63,7 @@ class Windows {
   Windows() {
     vorlex::ui::UiHooks hooks;
     hooks.chooseFile = [this](QWidget*, const QString&) { return next_; };
-    hooks.showError = [](QWidget*, const QString&, const QString& message) {
+    hooks.showError = [](QWidget*, const QString&, const QString& message, const QString&) {
       throw std::runtime_error(message.toStdString());
     };
     hooks.showAbout = [](QWidget*) {};
@@ -388,6 +390,55 @@ void Export(benchmark::State& state) {
   for (auto _ : state) w.Main().ExportRows();
 }
 BENCHMARK(Export)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The large file's hex view shown, 54 characters wide or more, so that a line is one row.
+Windows& WithHexShown() {
+  Windows& w = WithLargeOpened();
+  if (!w.Hex().isVisible()) w.Main().ShowHexWindow();
+  w.Hex().resize(600, 400);
+  QCoreApplication::processEvents();
+  return w;
+}
+
+// A repaint of the coloured hex view at the top (header and symbols), in the middle of block
+// 10's records and at the end of the file.
+void HexRepaint(benchmark::State& state) {
+  Windows& w = WithHexShown();
+  QScrollBar& vertical = *w.Hex().hexMemo->verticalScrollBar();
+  vertical.setValue(static_cast<int>(vertical.maximum() * state.range(0) / 2));
+  for (auto _ : state) w.Hex().hexMemo->viewport()->repaint();
+}
+BENCHMARK(HexRepaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Selecting a row of the word list until its bytes are shown selected in the hex view.
+void SelectRowShowsBytes(benchmark::State& state) {
+  Windows& w = WithHexShown();
+  const int rows = w.Main().Words().rowCount();
+  int place = rows / 3;
+  for (auto _ : state) {
+    w.Main().wordList->setCurrentIndex(w.Main().Words().index(place, 0));
+    w.Hex().hexMemo->viewport()->repaint();
+    place = (place + 7919) % rows;
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(SelectRowShowsBytes)->Unit(benchmark::kMillisecond);
+
+// A click on a byte until its record's row is selected and shown in the word list, in the
+// display order of a sort by "decoded".
+void ClickByteSelectsRow(benchmark::State& state) {
+  Windows& w = WithHexShown();
+  w.Main().OnHeaderClicked(vorlex::kColumnDecoded);
+  const auto size = static_cast<std::uint32_t>(w.Main().FileData()->size());
+  std::uint32_t offset = size / 2;
+  for (auto _ : state) {
+    w.Main().SelectRowOfByte(offset);
+    w.Main().wordList->repaint();
+    offset = (offset + 104729) % size;
+  }
+  // Back to the order of the analysis for the benchmarks after this one.
+  w.OpenAndPaint(LargeFile());
+}
+BENCHMARK(ClickByteSelectsRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

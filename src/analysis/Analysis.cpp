@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "AnalysisError.h"
 #include "BlockTrace.h"
@@ -322,7 +323,14 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
       Translate(N_("Block ")) + Widen(std::to_string(blockNumber)) + Translate(N_(" offset: ")) +
           Widen(HexNumber(start, 8)),
       u"  " + Translate(N_(" word: ")), Translate(N_("  left: ")), bodyStart, bodyEnd);
-  // On success and on failure alike, the decode-error lines and then the trace reach the log.
+  // On success and on failure alike, the decode-error lines and then the trace reach the log,
+  // and the map learns which rows hold the block's records (they follow its header row).
+  std::optional<std::uint32_t> firstRecordRow;
+  const auto noteRecordRows = [&] {
+    if (firstRecordRow)
+      map_.SetRecordRows(blockNumber, *firstRecordRow,
+                         static_cast<std::uint32_t>(rowCounter_ - 1) - *firstRecordRow);
+  };
   try {
     WordRow header{};
     header.number = NextRowNumber();
@@ -334,12 +342,15 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
     out_.AddRow(rowSource_, header);
     // Rows are numbered from 1 in the order they are added: row k is at store index k - 1.
     map_.SetBlockHeaderRow(blockNumber, static_cast<std::uint32_t>(header.number - 1));
+    firstRecordRow = static_cast<std::uint32_t>(header.number);
     if (!unsupportedFormat_) ScanRecords(*trace, blockNumber);
   } catch (...) {
+    noteRecordRows();
     FlushDecodeErrors();
     out_.AppendLogBatch(std::move(trace));
     throw;
   }
+  noteRecordRows();
   FlushDecodeErrors();
   out_.AppendLogBatch(std::move(trace));
 }
@@ -349,19 +360,23 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
 void Analysis::ScanRecords(BlockTrace& trace, std::int32_t blockNumber) {
   const ByteImage& data = *fileData_;
   std::int32_t recordNumber = 0;
-  for (std::uint32_t pos = trace.BodyStart(); pos < trace.BodyEnd();) {
-    ++recordNumber;
-    place_.step = Step::kRecord;
-    place_.offset = pos;
-    place_.record = recordNumber;
-    const std::uint8_t first = data[pos];
-    const std::uint32_t length = RecordDataLength(first);
-    const std::uint32_t dataStart = std::min(pos + kRecordHeaderSize, trace.BodyEnd());
-    const std::uint32_t recordEnd = std::min(dataStart + length, trace.BodyEnd());
-    trace.AddRecord(dataStart, recordEnd);
-    DecodeWord(std::span<const std::uint8_t>(data.data() + dataStart, recordEnd - dataStart), pos,
-               recordEnd, static_cast<std::uint8_t>(first >> 4), recordNumber, blockNumber);
-    pos = recordEnd;
+  std::uint32_t pos = trace.BodyStart();
+  try {
+    while (pos < trace.BodyEnd()) {
+      ++recordNumber;
+      const std::uint8_t first = data[pos];
+      const std::uint32_t length = RecordDataLength(first);
+      const std::uint32_t dataStart = std::min(pos + kRecordHeaderSize, trace.BodyEnd());
+      const std::uint32_t recordEnd = std::min(dataStart + length, trace.BodyEnd());
+      trace.AddRecord(dataStart, recordEnd);
+      DecodeWord(std::span<const std::uint8_t>(data.data() + dataStart, recordEnd - dataStart), pos,
+                 recordEnd, static_cast<std::uint8_t>(first >> 4), recordNumber, blockNumber);
+      pos = recordEnd;
+    }
+  } catch (...) {
+    // Only a failure needs to know which record it was.
+    place_ = {Step::kRecord, nullptr, pos, 0, blockNumber, recordNumber};
+    throw;
   }
 }
 
@@ -379,7 +394,6 @@ void Analysis::DecodeWord(std::span<const std::uint8_t> data, std::uint32_t reco
   row.block = static_cast<std::uint8_t>(blockNumber);
   row.blockHeader = false;
   out_.AddRow(rowSource_, row);
-  map_.AddRecordRow(blockNumber, static_cast<std::uint32_t>(row.number - 1));
 }
 
 }  // namespace vorlex

@@ -66,9 +66,10 @@ void StructureMap::SetBlockHeaderRow(int block, std::uint32_t row) {
   blocks_.at(static_cast<std::size_t>(block - 1)).headerRow = row;
 }
 
-void StructureMap::AddRecordRow(int block, std::uint32_t row) {
+void StructureMap::SetRecordRows(int block, std::uint32_t first, std::uint32_t count) {
   Block& b = blocks_.at(static_cast<std::size_t>(block - 1));
-  if (b.records++ == 0) b.firstRecordRow = row;
+  b.firstRecordRow = count > 0 ? first : kNoRow;
+  b.records = count;
 }
 
 void StructureMap::AddBodyEnd(int block, std::uint32_t offset) {
@@ -86,6 +87,20 @@ std::optional<std::uint32_t> StructureMap::BlockStart(int block) const {
   const Block& b = blocks_.at(static_cast<std::size_t>(block - 1));
   if (!b.started) return std::nullopt;
   return b.start;
+}
+
+std::optional<std::uint32_t> StructureMap::BlockEnd(const RowStore& rows, int block) const {
+  const Block& b = blocks_.at(static_cast<std::size_t>(block - 1));
+  if (!b.started) return std::nullopt;
+  if (b.bodyEnd) return *b.bodyEnd + 1;
+  if (b.records > 0) return rows.Bytes(b.firstRecordRow + b.records - 1).end;
+  return b.start + 1;
+}
+
+std::uint32_t StructureMap::HeaderEnd() const {
+  std::uint32_t end = 0;
+  for (const Span& span : header_) end = std::max(end, span.End());
+  return end;
 }
 
 Span StructureMap::RecordSpan(const RowStore& rows, int block, std::uint32_t index) const {

@@ -60,9 +60,9 @@ class StructureMap {
   void AddBlockStart(int block, std::uint32_t offset);
   // The block header row of block `block`, at row store index `row`.
   void SetBlockHeaderRow(int block, std::uint32_t row);
-  // The word row of the next record of block `block`; records of a block are added in order
-  // and their rows follow one another in the row store.
-  void AddRecordRow(int block, std::uint32_t row);
+  // The word rows of block `block`'s records: `count` rows from row store index `first` on,
+  // one per record in order.
+  void SetRecordRows(int block, std::uint32_t first, std::uint32_t count);
   // The 0xFF byte that ended block `block`'s body.
   void AddBodyEnd(int block, std::uint32_t offset);
   // Where a failed analysis stopped, with the details line that says why.
@@ -78,8 +78,13 @@ class StructureMap {
   // The span that holds the byte at offset (a block start over one at the same place: the
   // first block's), or nothing for an unclaimed byte. Records are found by binary search.
   std::optional<Span> SpanAt(const RowStore& rows, std::uint32_t offset) const;
-  // The start offset of each block whose start byte is listed (0 when not listed).
+  // The offset of block `block`'s start byte, when it is listed.
   std::optional<std::uint32_t> BlockStart(int block) const;
+  // Where what was read of a listed block ends: after its body end, its last record or its
+  // start byte.
+  std::optional<std::uint32_t> BlockEnd(const RowStore& rows, int block) const;
+  // The end of the last header span (the symbols included), 0 before any was read.
+  std::uint32_t HeaderEnd() const;
 
  private:
   struct Block {

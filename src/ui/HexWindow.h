@@ -3,9 +3,13 @@
 // window is shown while its memo is empty, so at most once per opened file and only on request.
 // Closing the window only hides it.
 
+#include <QAction>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
 #include "HexLegend.h"
+#include "HexMinimap.h"
 #include "HexView.h"
 
 namespace vorlex::ui {
@@ -26,8 +30,15 @@ class HexWindow : public QWidget {
   // Selects the bytes of the word list's current row and scrolls them into view.
   void ShowCurrentRow();
 
+  // Ctrl+G: asks for an offset and goes there.
+  void GoToOffset();
+  // An offset as typed: hex ("0x1F4" or "1F4") or decimal after "#" ("#500").
+  static std::optional<std::uint32_t> ParseOffset(const QString& text);
+
   HexView* hexMemo;
+  HexMinimap* minimap;
   HexLegend* legend;
+  QAction* goToAction = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -10,9 +10,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QProgressDialog>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -398,7 +398,8 @@ void MainWindow::showEvent(QShowEvent* e) {
        desktop.y() + std::max(0, (desktop.height() - outer.height()) / 2));
 }
 
-void MainWindow::RunHandler(QWidget* parent, const std::function<void()>& handler) {
+void MainWindow::RunHandler(QWidget* parent, const std::function<void()>& handler,
+                            const QString* details) {
   QString message;
   try {
     handler();
@@ -410,27 +411,33 @@ void MainWindow::RunHandler(QWidget* parent, const std::function<void()>& handle
   } catch (...) {
     message = QStringLiteral("Unknown error");
   }
-  ShowError(parent, message);
+  ShowError(parent, message, details ? *details : QString());
 }
 
-void MainWindow::ShowError(QWidget* parent, const QString& message) {
+void MainWindow::ShowError(QWidget* parent, const QString& message, const QString& details) {
   hooks_.showError(parent, ApplicationTitle(),
-                   QString::fromStdU16String(MessageBoxText(message.toStdU16String())));
+                   QString::fromStdU16String(MessageBoxText(message.toStdU16String())), details);
 }
 
 void MainWindow::OpenFile() {
-  RunHandler(this, [this] {
-    const QString fileName = hooks_.chooseFile(this, openFilter_);
-    if (fileName.isEmpty()) return;  // cancelled: nothing changes
-    Open(fileName);
-  });
+  QString details;  // where the analysis stopped, when it fails
+  RunHandler(
+      this,
+      [this, &details] {
+        const QString fileName = hooks_.chooseFile(this, openFilter_);
+        if (fileName.isEmpty()) return;  // cancelled: nothing changes
+        Open(fileName, details);
+      },
+      &details);
 }
 
 void MainWindow::OpenPath(const QString& fileName) {
-  RunHandler(this, [this, &fileName] { Open(fileName); });
+  QString details;
+  RunHandler(
+      this, [this, &fileName, &details] { Open(fileName, details); }, &details);
 }
 
-void MainWindow::Open(const QString& fileName) {
+void MainWindow::Open(const QString& fileName, QString& details) {
   // The caption names the file and the info line's tooltip gives its full path; message boxes
   // keep the application title.
   const QFileInfo file(fileName);
@@ -442,6 +449,8 @@ void MainWindow::Open(const QString& fileName) {
     OpenScope scope(*words_, *logPane);
     analysis_->Open(ToFilePath(fileName));
   } catch (...) {
+    if (analysis_->Map().HasStop())
+      details = QString::fromStdU16String(analysis_->Map().StopDetails());
     AfterOpen();
     throw;
   }

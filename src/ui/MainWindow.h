@@ -46,7 +46,9 @@ class MainWindow : public QWidget {
 
   // Runs an event handler. A failure that leaves it is shown in the error box over `parent`
   // and goes no further: the program goes on, and nothing the handler did is undone.
-  void RunHandler(QWidget* parent, const std::function<void()>& handler);
+  // `details`, when given, is read after a failure: the details of the error box.
+  void RunHandler(QWidget* parent, const std::function<void()>& handler,
+                  const QString* details = nullptr);
 
   // The handlers of the actions and of the word list's header.
   void OpenFile();
@@ -114,10 +116,11 @@ class MainWindow : public QWidget {
   void CreatePanel();
   void CreateWordList();
   void CreateListActions();
-  void Open(const QString& fileName);
+  // Opens fileName; on a failure, details says where the analysis stopped.
+  void Open(const QString& fileName, QString& details);
   void CopyText(const std::string& utf8);
   void ArrangeControls();
-  void ShowError(QWidget* parent, const QString& message);
+  void ShowError(QWidget* parent, const QString& message, const QString& details = {});
   // Widens the "#" and "# in blk" columns where their longest cell does not fit.
   void FitNumberColumns();
   int CellMargins() const;

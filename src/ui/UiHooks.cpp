@@ -1,9 +1,12 @@
 #include "UiHooks.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 #include <algorithm>
 
 #include "RowsExport.h"
@@ -42,8 +45,40 @@ QString RunExportDialog(QWidget* parent, const QStringList& filters, int& filter
   return file;
 }
 
-void ShowErrorBox(QWidget* parent, const QString& title, const QString& message) {
+namespace {
+
+// The message box's details button takes its captions from the toolkit's translations; while
+// a box with details is open, this gives them from the program's own catalogue instead.
+class DetailsCaptions final : public QTranslator {
+ public:
+  DetailsCaptions() { QCoreApplication::installTranslator(this); }
+  ~DetailsCaptions() override { QCoreApplication::removeTranslator(this); }
+  DetailsCaptions(const DetailsCaptions&) = delete;
+  DetailsCaptions& operator=(const DetailsCaptions&) = delete;
+
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char*, int) const override {
+    if (qstrcmp(context, "QMessageBox") != 0) return {};
+    if (qstrcmp(sourceText, "Show Details...") == 0)
+      return QString::fromStdU16String(Translate(N_("Show Details…")));
+    if (qstrcmp(sourceText, "Hide Details...") == 0)
+      return QString::fromStdU16String(Translate(N_("Hide Details…")));
+    return {};
+  }
+};
+
+}  // namespace
+
+void ShowErrorBox(QWidget* parent, const QString& title, const QString& message,
+                  const QString& details) {
+  if (details.isEmpty()) {
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+    box.exec();
+    return;
+  }
+  const DetailsCaptions captions;
   QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+  box.setDetailedText(details);
   box.exec();
 }
 
@@ -70,9 +105,13 @@ bool AskToSaveLog(QWidget* parent, const QString& title, const QString& message)
   return box.clickedButton() == save;
 }
 
+QString AskText(QWidget* parent, const QString& title, const QString& label) {
+  return QInputDialog::getText(parent, title, label);
+}
+
 UiHooks DefaultUiHooks() {
-  return {RunOpenDialog, ShowErrorBox, ShowAboutWindow, RunSaveDialog, AskToSaveLog,
-          RunExportDialog};
+  return {RunOpenDialog, ShowErrorBox,    ShowAboutWindow, RunSaveDialog,
+          AskToSaveLog,  RunExportDialog, AskText};
 }
 
 }  // namespace vorlex::ui

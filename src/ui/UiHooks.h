@@ -14,8 +14,12 @@ struct UiHooks {
   // Runs the open dialog with `filter` as its default file type; the chosen file's name, or an
   // empty text when the user cancels.
   std::function<QString(QWidget* parent, const QString& filter)> chooseFile;
-  // Shows a failure modally: an error icon, one OK button, `title` as the caption.
-  std::function<void(QWidget* parent, const QString& title, const QString& message)> showError;
+  // Shows a failure modally: an error icon, one OK button, `title` as the caption. A non-empty
+  // `details` text (where the analysis stopped and why) is shown on request by a
+  // "Show Details…" button.
+  std::function<void(QWidget* parent, const QString& title, const QString& message,
+                     const QString& details)>
+      showError;
   // Opens the About window modally and frees it when it closes.
   std::function<void(QWidget* parent)> showAbout;
   // Runs the save dialog for the log; the chosen file's name, or an empty text on cancel.
@@ -27,6 +31,8 @@ struct UiHooks {
   // suffix when it has none) and, in filterIndex, the chosen type; an empty text on cancel.
   std::function<QString(QWidget* parent, const QStringList& filters, int& filterIndex)>
       chooseExportFile;
+  // Asks for one line of text; an empty text when the user cancels.
+  std::function<QString(QWidget* parent, const QString& title, const QString& label)> askText;
 };
 
 // The program's own dialogs.
@@ -35,8 +41,10 @@ UiHooks DefaultUiHooks();
 // The open dialog lists the dictionary files by `filter` (the default) or all files.
 QString RunOpenDialog(QWidget* parent, const QString& filter);
 QString RunExportDialog(QWidget* parent, const QStringList& filters, int& filterIndex);
-void ShowErrorBox(QWidget* parent, const QString& title, const QString& message);
 QString RunSaveDialog(QWidget* parent, const QString& filter);
 bool AskToSaveLog(QWidget* parent, const QString& title, const QString& message);
+QString AskText(QWidget* parent, const QString& title, const QString& label);
+void ShowErrorBox(QWidget* parent, const QString& title, const QString& message,
+                  const QString& details);
 
 }  // namespace vorlex::ui

@@ -1,7 +1,10 @@
 // The main window's texts in Russian when the Russian catalogue is found, and as written when it
 // is not; the caption is never translated.
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "MainWindow.h"
@@ -15,6 +18,8 @@ class MainWindowTranslationTest : public QObject {
  private slots:
   void translatesItsTextsAtCreation_data();
   void translatesItsTextsAtCreation();
+  void theDetailsButtonSpeaksTheCatalogue_data();
+  void theDetailsButtonSpeaksTheCatalogue();
 };
 
 void MainWindowTranslationTest::translatesItsTextsAtCreation_data() {
@@ -69,7 +74,7 @@ void MainWindowTranslationTest::translatesItsTextsAtCreation() {
     filter = f;
     return QString();  // cancelled
   };
-  hooks.showError = [](QWidget*, const QString&, const QString&) {};
+  hooks.showError = [](QWidget*, const QString&, const QString&, const QString&) {};
   hooks.showAbout = [](QWidget*) {};
   MainWindow main(hooks);
   main.OpenFile();
@@ -86,6 +91,38 @@ void MainWindowTranslationTest::translatesItsTextsAtCreation() {
   }
   QCOMPARE(seen, texts);
   QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v0.14"));
+  qunsetenv("LANGUAGE");
+}
+
+void MainWindowTranslationTest::theDetailsButtonSpeaksTheCatalogue_data() {
+  QTest::addColumn<bool>("catalogue");
+  QTest::addColumn<QStringList>("captions");
+  QTest::newRow("Russian") << true << QStringList{"Показать подробности…", "Скрыть подробности…"};
+  QTest::newRow("no catalogue") << false << QStringList{"Show Details…", "Hide Details…"};
+}
+
+// The message box's own button takes its captions from our catalogue, not the toolkit's.
+void MainWindowTranslationTest::theDetailsButtonSpeaksTheCatalogue() {
+  QFETCH(bool, catalogue);
+  QFETCH(QStringList, captions);
+  qputenv("LANGUAGE", "ru");
+  const QTemporaryDir noCatalogues;
+  InitTranslation(catalogue ? VORLEX_LOCALE_DIR : noCatalogues.path().toStdString());
+  QStringList seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    for (QAbstractButton* button : box->buttons())
+      if (box->buttonRole(button) == QMessageBox::ActionRole) {
+        seen << button->text();
+        button->click();
+        seen << button->text();
+      }
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowErrorBox(nullptr, QStringLiteral("Vorlex v0.14"), QStringLiteral("Invalid block start."),
+               QStringLiteral("Block 3 at offset 0x00000044"));
+  QCOMPARE(seen, captions);
   qunsetenv("LANGUAGE");
 }
 

@@ -1,15 +1,20 @@
 // The hex view coloured by the structure map and linked to the word list: a row selects its
 // bytes, a byte selects its row (after a sort too), the colours and tooltips of a few bytes.
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "StructureShade.h"
 #include "TextFormat.h"
 #include "UiFixture.h"
 #include "WdbBuilder.h"
+#include "WdbDictionary.h"
 #include "WordRow.h"
 
 using vorlex::ByteImage;
@@ -173,6 +178,10 @@ class HexStructureTest : public QObject {
                 .Block(3, {0x41, {0x00, 0, 0, 1}})
                 .Build());
     QCOMPARE(ui.messages.size(), std::size_t{1});
+    QCOMPARE(ui.messages.front().text, QStringLiteral("Invalid block start."));
+    QCOMPARE(ui.messages.front().details,
+             QStringLiteral("Block 3 at offset 0x00000044: start byte 0x41 is neither 0xC0 nor "
+                            "0xA0"));
     main.ShowHexWindow();
     QVERIFY(main.Map().HasStop());
     QCOMPARE(main.Map().Stop()->offset, 68u);
@@ -184,6 +193,87 @@ class HexStructureTest : public QObject {
     const QRect rect = view.ByteRect(68);
     QCOMPARE(image.pixelColor(rect.left(), rect.top() + 2).rgb(),
              vorlex::ui::ShadeColour(StructureShade::kStop, view.palette()).rgb());
+  }
+
+  void offsetsAreTypedInHexOrDecimal() {
+    const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
+        {"0x1F4", 500},           {"1F4", 500}, {"#500", 500}, {" 0X1f4 ", 500}, {"0", 0},
+        {"FFFFFFFF", UINT32_MAX}, {"#", {}},    {"xyz", {}},   {"-5", {}},       {"#1F4", {}},
+        {"100000000", {}},        {"", {}},
+    };
+    for (const auto& [text, offset] : cases)
+      QVERIFY2(vorlex::ui::HexWindow::ParseOffset(QString::fromLatin1(text)) == offset, text);
+  }
+
+  void ctrlGAndTheMinimapGoToAnOffset() {
+    UiFixture ui;
+    vorlex::ui::HexWindow& hex = ui.Hex();
+    vorlex::ui::HexView& view = *hex.hexMemo;
+    ui.Open(vorlex::testing::SyntheticDictionary(4000));
+    ui.Main().ShowHexWindow();
+    hex.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&hex));
+    ui.AnswerNext(QStringLiteral("#1500"));
+    QTest::keyClick(&hex, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(ui.lastQuestion, QStringLiteral("Go to Offset"));
+    QCOMPARE(view.Caret(), view.ByteStart(1500));
+    QCOMPARE(view.verticalScrollBar()->value(), 100);  // its line at the top
+    ui.AnswerNext(QStringLiteral("0x3C"));
+    QTest::keyClick(&hex, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(view.Caret(), view.ByteStart(60));
+    // A cancelled question and an offset that cannot be read leave the caret where it is.
+    QTest::keyClick(&hex, Qt::Key_G, Qt::ControlModifier);
+    ui.AnswerNext(QStringLiteral("#x"));
+    QTest::keyClick(&hex, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(view.Caret(), view.ByteStart(60));
+
+    // The bar beside the dump stands for the whole file from top to bottom.
+    vorlex::ui::HexMinimap& minimap = *hex.minimap;
+    const int y = minimap.height() * 3 / 4;
+    const std::uint32_t offset = minimap.OffsetAt(y);
+    const std::size_t size = ui.Main().FileData()->size();
+    QVERIFY(offset >= size * 3 / 4 - size / minimap.height() - 1 && offset <= size * 3 / 4 + 1);
+    QTest::mouseClick(&minimap, Qt::LeftButton, {}, QPoint(5, y));
+    QCOMPARE(view.Caret(), view.ByteStart(offset));
+    QCOMPARE(minimap.OffsetAt(minimap.height() + 50), std::uint32_t(size - 1));
+  }
+
+  void theErrorBoxShowsTheDetailsOnRequest() {
+    UiFixture ui;
+    ui.Main().Hooks().showError = vorlex::ui::ShowErrorBox;
+    QString text, detailed, before, after;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      text = box->text();
+      detailed = box->detailedText();
+      QAbstractButton* details = nullptr;
+      for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QMessageBox::ActionRole) details = button;
+      QVERIFY(details);
+      before = details->text();
+      details->click();
+      after = details->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    ui.Open(ByteImage(30, 0));  // too short for a header
+    QCOMPARE(text, QStringLiteral("Range check error."));
+    QCOMPARE(detailed,
+             QStringLiteral("Symbol count at offset 0x00000038: needs 2 bytes, the file ends after "
+                            "0"));
+    QCOMPARE(before, QStringLiteral("Show Details…"));
+    QCOMPARE(after, QStringLiteral("Hide Details…"));
+
+    // A failure to read the file has no place in it to show.
+    ui.Main().Hooks().showError = [&](QWidget*, const QString&, const QString& message,
+                                      const QString& details) {
+      text = message;
+      detailed = details;
+    };
+    ui.ChooseNext(ui.WriteFile(SmallDictionary(), QStringLiteral("b")) + QStringLiteral(".gone"));
+    ui.Main().OpenFile();
+    QCOMPARE(text, QStringLiteral("File not found."));
+    QVERIFY(detailed.isEmpty());
   }
 };
 

@@ -17,8 +17,9 @@ UiFixture::UiFixture() {
     choices_.pop_front();
     return name;
   };
-  hooks.showError = [this](QWidget*, const QString& title, const QString& text) {
-    messages.push_back({title, text});
+  hooks.showError = [this](QWidget*, const QString& title, const QString& text,
+                           const QString& details) {
+    messages.push_back({title, text, details});
   };
   hooks.showAbout = [this](QWidget*) { ++aboutsShown; };
   hooks.chooseSaveFile = [this](QWidget*, const QString&) {
@@ -29,8 +30,15 @@ UiFixture::UiFixture() {
     return name;
   };
   hooks.offerSaveLog = [this](QWidget*, const QString& title, const QString& text) {
-    saveOffers.push_back({title, text});
+    saveOffers.push_back({title, text, {}});
     return takeSaveOffer;
+  };
+  hooks.askText = [this](QWidget*, const QString& title, const QString&) {
+    lastQuestion = title;
+    if (answers_.empty()) return QString();
+    const QString answer = answers_.front();
+    answers_.pop_front();
+    return answer;
   };
   main_ = std::make_unique<MainWindow>(std::move(hooks));
   hex_ = std::make_unique<HexWindow>(*main_);

@@ -17,6 +17,7 @@ namespace vorlex::ui::testing {
 struct ShownMessage {
   QString title;
   QString text;
+  QString details;
 };
 
 class UiFixture {
@@ -33,6 +34,8 @@ class UiFixture {
   void ChooseNext(const QString& fileName) { choices_.push_back(fileName); }
   // The name the next save dialog returns; without one it is cancelled.
   void SaveNext(const QString& fileName) { saveChoices_.push_back(fileName); }
+  // The text the next question (Ctrl+G) is answered with; none cancels it.
+  void AnswerNext(const QString& text) { answers_.push_back(text); }
   // Writes image, chooses it and runs the Open action.
   void Open(const ByteImage& image, const QString& folder = QStringLiteral("a"));
 
@@ -51,11 +54,13 @@ class UiFixture {
   // The offers to save the log instead of a copy, and the user's answer to them.
   std::vector<ShownMessage> saveOffers;
   bool takeSaveOffer = false;
+  QString lastQuestion;
 
  private:
   QTemporaryDir folder_;
   std::deque<QString> choices_;
   std::deque<QString> saveChoices_;
+  std::deque<QString> answers_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<HexWindow> hex_;
 };
