@@ -17,6 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #ifndef S_ISREG
 #define S_ISREG(mode) (((mode)&S_IFMT) == S_IFREG)
@@ -25,6 +28,23 @@
 namespace vorlex {
 
 namespace {
+
+// Asks the system to back a large block of memory that nothing has touched yet with large pages,
+// so that filling it takes one page fault per 2 MB instead of one per 4 KB. Only a hint.
+void PreferLargePages(void* memory, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::size_t kLargePage = 2u << 20;
+  if (size < kLargePage) return;
+  const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(memory);
+  const std::uintptr_t first = (begin + pageSize - 1) / pageSize * pageSize;
+  const std::uintptr_t last = (begin + size) / pageSize * pageSize;
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)memory;
+  (void)size;
+#endif
+}
 
 // Maps a system error of opening, sizing or reading to the file-error table.
 FileError FileErrorFor(int error, const std::filesystem::path& fileName) {
@@ -140,19 +160,24 @@ ByteImage ReadAllBytes(ByteSource& source) {
   // The image's length and every position in it are 32-bit signed numbers.
   if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
     throw RangeError();
-  ByteImage result(static_cast<std::size_t>(size), 0);
+  // The image's memory is taken whole but filled only as the bytes arrive: no pass writes zeros
+  // over memory that the system hands out zeroed, and no byte is touched twice.
+  ByteImage result;
+  result.reserve(static_cast<std::size_t>(size));
+  PreferLargePages(result.data(), result.capacity());
   std::vector<std::uint8_t> buffer(kTransferBufferSize, 0);
-  std::size_t total = 0;
   for (;;) {
     const std::size_t n = std::min(source.Read(buffer), buffer.size());
     if (n == 0) break;
     // Each position is tested against the image's length: bytes beyond the size taken first
     // (the file grew meanwhile) are a range error.
-    const std::size_t fits = total < result.size() ? std::min(n, result.size() - total) : 0;
-    std::copy_n(buffer.begin(), fits, result.begin() + static_cast<std::ptrdiff_t>(total));
+    const std::size_t total = result.size();
+    const std::size_t fits = std::min<std::size_t>(n, static_cast<std::size_t>(size) - total);
+    result.insert(result.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(fits));
     if (fits < n) throw RangeError();
-    total += n;
   }
+  // A file that shrank meanwhile leaves the rest of the image zero.
+  result.resize(static_cast<std::size_t>(size), 0);
   return result;
 }
 

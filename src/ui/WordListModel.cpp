@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 
 #include "WordRow.h"
@@ -47,13 +48,21 @@ void WordListModel::Clear() {
   EndUpdate();
 }
 
-void WordListModel::Add(const std::shared_ptr<const RowSource>& source, const WordRow& row) {
-  if (rows_.Size() >= std::numeric_limits<int>::max()) throw std::length_error("word list");
+void WordListModel::Add(BlockRows rows) {
+  const std::size_t count = 1 + rows.records;
+  if (count > static_cast<std::size_t>(std::numeric_limits<int>::max()) - rows_.Size())
+    throw std::length_error("word list");
   const int at = static_cast<int>(order_.size());
-  if (updateDepth_ == 0) beginInsertRows({}, at, at);
-  if (!placeOf_.empty()) placeOf_.push_back(static_cast<std::uint32_t>(order_.size()));
-  order_.push_back(static_cast<std::uint32_t>(rows_.Size()));
-  rows_.Add(source, row);
+  if (updateDepth_ == 0) beginInsertRows({}, at, at + static_cast<int>(count) - 1);
+  // New rows are shown after the others in the order added, whatever order those are in.
+  const std::size_t first = rows_.Size();
+  if (!placeOf_.empty())
+    for (std::size_t id = first; id < first + count; ++id)
+      placeOf_.push_back(static_cast<std::uint32_t>(order_.size() + (id - first)));
+  order_.resize(first + count);
+  std::iota(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
+            static_cast<std::uint32_t>(first));
+  rows_.Add(std::move(rows));
   if (updateDepth_ == 0) endInsertRows();
 }
 
