@@ -16,7 +16,7 @@ class BlockRecords {
   BlockRecords(int block, std::uint32_t blockStart, std::uint32_t bodyStart, std::uint32_t bodyEnd);
 
   // Makes room for `count` records at once, so that adding them never copies the index.
-  void Reserve(std::size_t count) { starts_.reserve(count); }
+  void Reserve(std::size_t count);
   // Adds the next record, which starts at `start` (at or after the previous record's start).
   void Add(std::uint32_t start) {
     starts_.push_back(start);

@@ -17,9 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 #ifndef S_ISREG
 #define S_ISREG(mode) (((mode)&S_IFMT) == S_IFREG)
@@ -28,23 +25,6 @@
 namespace vorlex {
 
 namespace {
-
-// Asks the system to back a large block of memory that nothing has touched yet with large pages,
-// so that filling it takes one page fault per 2 MB instead of one per 4 KB. Only a hint.
-void PreferLargePages(void* memory, std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::size_t kLargePage = 2u << 20;
-  if (size < kLargePage) return;
-  const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(memory);
-  const std::uintptr_t first = (begin + pageSize - 1) / pageSize * pageSize;
-  const std::uintptr_t last = (begin + size) / pageSize * pageSize;
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-  (void)memory;
-  (void)size;
-#endif
-}
 
 // Maps a system error of opening, sizing or reading to the file-error table.
 FileError FileErrorFor(int error, const std::filesystem::path& fileName) {
