@@ -318,82 +318,114 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
   if (bodyEnd == bodyStart) return;
 
   decodeErrorLine_ = Translate(N_("Decode error - char index is invalid, skipping char"));
-  auto trace = std::make_shared<BlockTrace>(
-      fileData_,
-      Translate(N_("Block ")) + Widen(std::to_string(blockNumber)) + Translate(N_(" offset: ")) +
-          Widen(HexNumber(start, 8)),
-      u"  " + Translate(N_(" word: ")), Translate(N_("  left: ")), bodyStart, bodyEnd);
-  // On success and on failure alike, the decode-error lines and then the trace reach the log,
-  // and the map learns which rows hold the block's records (they follow its header row).
-  std::optional<std::uint32_t> firstRecordRow;
-  const auto noteRecordRows = [&] {
-    if (firstRecordRow)
-      map_.SetRecordRows(blockNumber, *firstRecordRow,
-                         static_cast<std::uint32_t>(rowCounter_ - 1) - *firstRecordRow);
-  };
-  try {
-    WordRow header{};
-    header.number = NextRowNumber();
-    header.recordNumber = 0;
-    header.start = start;
-    header.end = start + 1;
-    header.block = static_cast<std::uint8_t>(blockNumber);
-    header.blockHeader = true;
-    out_.AddRow(rowSource_, header);
-    // Rows are numbered from 1 in the order they are added: row k is at store index k - 1.
-    map_.SetBlockHeaderRow(blockNumber, static_cast<std::uint32_t>(header.number - 1));
-    firstRecordRow = static_cast<std::uint32_t>(header.number);
-    if (!unsupportedFormat_) ScanRecords(*trace, blockNumber);
-  } catch (...) {
-    noteRecordRows();
+  const auto records = std::make_shared<BlockRecords>(blockNumber, start, bodyStart, bodyEnd);
+  auto trace =
+      std::make_shared<BlockTrace>(fileData_, records,
+                                   Translate(N_("Block ")) + Widen(std::to_string(blockNumber)) +
+                                       Translate(N_(" offset: ")) + Widen(HexNumber(start, 8)),
+                                   u"  " + Translate(N_(" word: ")), Translate(N_("  left: ")));
+  // On success and on failure alike, the block's rows so far, the decode-error lines and then
+  // the trace reach the outputs, and the map learns which rows hold the block's records (they
+  // follow its header row).
+  std::optional<BlockRows> rows;
+  const auto handOver = [&] {
+    if (rows) {
+      map_.SetRecordRows(blockNumber, static_cast<std::uint32_t>(rows->firstNumber),
+                         static_cast<std::uint32_t>(rows->records));
+      out_.AddBlockRows(std::move(*rows));
+    }
     FlushDecodeErrors();
     out_.AppendLogBatch(std::move(trace));
+  };
+  try {
+    rows = BlockRows{rowSource_, records, NextRowNumber(), 0};
+    // Rows are numbered from 1 in the order they are added: row k is at store index k - 1.
+    map_.SetBlockHeaderRow(blockNumber, static_cast<std::uint32_t>(rows->firstNumber - 1));
+    if (!unsupportedFormat_) ScanRecords(*records, rows->records);
+  } catch (...) {
+    handOver();
     throw;
   }
-  noteRecordRows();
-  FlushDecodeErrors();
-  out_.AppendLogBatch(std::move(trace));
+  handOver();
 }
+
+namespace {
+
+// The data length of each first header byte, or kNoLength where the length rule fails.
+constexpr std::uint32_t kNoLength = UINT32_MAX;
+const std::array<std::uint32_t, 256>& DataLengths() {
+  static const std::array<std::uint32_t, 256> lengths = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (int first = 0; first < 256; ++first) {
+      try {
+        table[first] = RecordDataLength(static_cast<std::uint8_t>(first));
+      } catch (const RangeError&) {
+        table[first] = kNoLength;
+      }
+    }
+    return table;
+  }();
+  return lengths;
+}
+
+// How many records the split of [pos, end) meets, the one whose header byte has no data length
+// included: the size of the block's index.
+std::size_t CountRecords(const ByteImage& data, std::uint32_t pos, std::uint32_t end) {
+  const std::array<std::uint32_t, 256>& lengths = DataLengths();
+  std::size_t count = 0;
+  while (pos < end) {
+    ++count;
+    const std::uint32_t length = lengths[data[pos]];
+    if (length == kNoLength) break;
+    const std::uint32_t dataStart = std::min(pos + kRecordHeaderSize, end);
+    pos = std::min(dataStart + length, end);
+  }
+  return count;
+}
+
+}  // namespace
 
 // Splits the block body into word records: a three-byte header and the data length that the
 // length rule gives; a truncated last record takes what is left.
-void Analysis::ScanRecords(BlockTrace& trace, std::int32_t blockNumber) {
+void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
   const ByteImage& data = *fileData_;
+  const std::int32_t blockNumber = records.Block();
+  const std::uint32_t bodyEnd = records.BodyEnd();
+  // One more for where a failing scan stops.
+  records.Reserve(CountRecords(data, records.BodyStart(), bodyEnd) + 1);
+  const std::array<std::uint32_t, 256>& lengths = DataLengths();
   std::int32_t recordNumber = 0;
-  std::uint32_t pos = trace.BodyStart();
+  std::uint32_t scanned = records.BodyStart();  // the end of the last record in the index
+  std::uint32_t pos = scanned;
   try {
-    while (pos < trace.BodyEnd()) {
+    while (pos < bodyEnd) {
       ++recordNumber;
       const std::uint8_t first = data[pos];
-      const std::uint32_t length = RecordDataLength(first);
-      const std::uint32_t dataStart = std::min(pos + kRecordHeaderSize, trace.BodyEnd());
-      const std::uint32_t recordEnd = std::min(dataStart + length, trace.BodyEnd());
-      trace.AddRecord(dataStart, recordEnd);
-      DecodeWord(std::span<const std::uint8_t>(data.data() + dataStart, recordEnd - dataStart), pos,
-                 recordEnd, static_cast<std::uint8_t>(first >> 4), recordNumber, blockNumber);
+      const std::uint32_t length = lengths[first];
+      if (length == kNoLength) throw RangeError();
+      const std::uint32_t dataStart = std::min(pos + kRecordHeaderSize, bodyEnd);
+      const std::uint32_t recordEnd = std::min(dataStart + length, bodyEnd);
+      records.Add(pos);
+      scanned = recordEnd;
+      DecodeWord(std::span<const std::uint8_t>(data.data() + dataStart, recordEnd - dataStart),
+                 static_cast<std::uint8_t>(first >> 4));
+      ++recordRows;
       pos = recordEnd;
     }
   } catch (...) {
     // Only a failure needs to know which record it was.
     place_ = {Step::kRecord, nullptr, pos, 0, blockNumber, recordNumber};
+    // The records after the failure are not in the index: the last one ends where it ended.
+    if (scanned < bodyEnd) records.EndAt(scanned);
     throw;
   }
 }
 
-void Analysis::DecodeWord(std::span<const std::uint8_t> data, std::uint32_t recordStart,
-                          std::uint32_t recordEnd, std::uint8_t xNibble, std::int32_t recordNumber,
-                          std::int32_t blockNumber) {
+void Analysis::DecodeWord(std::span<const std::uint8_t> data, std::uint8_t xNibble) {
   if (!unsupportedFormat_ && (xNibble < 8 || xNibble > 11))
     rowSource_->ForEachSymbol(
         data, [](char16_t) {}, [this] { LogDecodeError(); });
-  WordRow row{};
-  row.number = NextRowNumber();
-  row.recordNumber = recordNumber;
-  row.start = recordStart;
-  row.end = recordEnd;
-  row.block = static_cast<std::uint8_t>(blockNumber);
-  row.blockHeader = false;
-  out_.AddRow(rowSource_, row);
+  NextRowNumber();
 }
 
 }  // namespace vorlex

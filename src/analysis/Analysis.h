@@ -11,6 +11,7 @@
 
 #include "AnalysisError.h"
 #include "AnalysisOutputs.h"
+#include "BlockRecords.h"
 #include "BlockTrace.h"
 #include "ByteImage.h"
 #include "RowSource.h"
@@ -40,11 +41,10 @@ class Analysis {
   // Scans block `blockNumber` (1 to 10) whose offsets are relative to blocksBase.
   void ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase);
 
-  // Decodes one word record and adds its word row. data is the record data; the full record
-  // spans [recordStart, recordEnd) of the image.
-  void DecodeWord(std::span<const std::uint8_t> data, std::uint32_t recordStart,
-                  std::uint32_t recordEnd, std::uint8_t xNibble, std::int32_t recordNumber,
-                  std::int32_t blockNumber);
+  // Decodes one word record's data and numbers its word row: decode errors are counted for the
+  // log and a symbol index outside the symbol text throws RangeError before the row is numbered.
+  // The row itself is the record's entry in its block's index, handed over with the block.
+  void DecodeWord(std::span<const std::uint8_t> data, std::uint8_t xNibble);
 
   const ByteImage& FileData() const { return *fileData_; }
   const std::shared_ptr<const ByteImage>& FileDataPtr() const { return fileData_; }
@@ -75,8 +75,8 @@ class Analysis {
   void Log(std::u16string line);
   void LogDecodeError();
   void FlushDecodeErrors();
-  void ScanRecords(BlockTrace& trace, std::int32_t blockNumber);
-  void AddRow(const WordRow& row);
+  // Splits the body into records; returns through recordRows how many of them got a word row.
+  void ScanRecords(BlockRecords& records, std::size_t& recordRows);
   std::int32_t NextRowNumber();
 
   AnalysisOutputs& out_;

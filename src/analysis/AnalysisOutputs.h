@@ -6,8 +6,7 @@
 #include <string>
 
 #include "LogLines.h"
-#include "RowSource.h"
-#include "WordRow.h"
+#include "RowStore.h"
 
 namespace vorlex {
 
@@ -31,8 +30,9 @@ class AnalysisOutputs {
   virtual void SetUnknown1Bytes(std::u16string text) = 0;
   virtual void SetUnknown2Bytes(std::u16string text) = 0;
 
-  // Appends a row at the end of the word list. Its cells come from source.
-  virtual void AddRow(const std::shared_ptr<const RowSource>& source, const WordRow& row) = 0;
+  // Appends the rows of one block at the end of the word list: its block header row and the
+  // word rows of its records, in one operation when the block's scan ends.
+  virtual void AddBlockRows(BlockRows rows) = 0;
 };
 
 }  // namespace vorlex

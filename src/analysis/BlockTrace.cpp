@@ -7,31 +7,27 @@
 
 namespace vorlex {
 
-BlockTrace::BlockTrace(std::shared_ptr<const ByteImage> image, std::u16string offsetLine,
-                       std::u16string wordLabel, std::u16string leftLabel, std::uint32_t bodyStart,
-                       std::uint32_t bodyEnd)
+BlockTrace::BlockTrace(std::shared_ptr<const ByteImage> image,
+                       std::shared_ptr<const BlockRecords> records, std::u16string offsetLine,
+                       std::u16string wordLabel, std::u16string leftLabel)
     : image_(std::move(image)),
+      records_(std::move(records)),
       offsetLine_(std::move(offsetLine)),
       wordLabel_(std::move(wordLabel)),
-      leftLabel_(std::move(leftLabel)),
-      bodyStart_(bodyStart),
-      bodyEnd_(bodyEnd) {}
-
-void BlockTrace::AddRecord(std::uint32_t dataStart, std::uint32_t recordEnd) {
-  records_.push_back({dataStart, recordEnd});
-}
+      leftLabel_(std::move(leftLabel)) {}
 
 void BlockTrace::Parts(std::size_t line, const std::u16string*& label, std::uint32_t& first,
                        std::uint32_t& last) const {
-  const Record& record = records_.at((line - 1) / 2);
+  const std::size_t record = (line - 1) / 2;
+  if (record >= records_->Count()) throw std::out_of_range("trace line");
   if (line % 2 == 1) {  // word line: the record data
     label = &wordLabel_;
-    first = record.dataStart;
-    last = record.recordEnd;
+    first = records_->DataStart(record);
+    last = records_->End(record);
   } else {  // left line: the rest of the body
     label = &leftLabel_;
-    first = record.recordEnd;
-    last = bodyEnd_;
+    first = records_->End(record);
+    last = records_->BodyEnd();
   }
 }
 

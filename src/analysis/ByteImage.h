@@ -2,6 +2,7 @@
 // The byte image of an opened file and the bound-checked field readers through which the
 // analysis reads it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,11 @@ namespace vorlex {
 
 // A dynamic array of unsigned bytes, indexed from 0; element i is the byte at file offset i.
 using ByteImage = std::vector<std::uint8_t>;
+
+// Asks the system to back a large block of memory that nothing has touched yet with large pages,
+// so that filling it takes one page fault per 2 MB instead of one per 4 KB, and reading it in no
+// particular order misses the address cache less often. Only a hint; nothing where unsupported.
+void PreferLargePages(void* memory, std::size_t size);
 
 // Throws RangeError; kept out of line so that the readers stay small enough to inline.
 [[noreturn]] void ThrowRangeError();

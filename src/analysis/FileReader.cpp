@@ -163,19 +163,24 @@ ByteImage ReadAllBytes(ByteSource& source) {
   const std::uint64_t size = source.Size();
   // The image's length and every position in it are 32-bit signed numbers.
   if (size > kMaxImageSize) throw RangeError();
-  ByteImage result(static_cast<std::size_t>(size), 0);
+  // The image's memory is taken whole but filled only as the bytes arrive: no pass writes zeros
+  // over memory that the system hands out zeroed, and no byte is touched twice.
+  ByteImage result;
+  result.reserve(static_cast<std::size_t>(size));
+  PreferLargePages(result.data(), result.capacity());
   std::vector<std::uint8_t> buffer(kTransferBufferSize, 0);
-  std::size_t total = 0;
   for (;;) {
     const std::size_t n = std::min(source.Read(buffer), buffer.size());
     if (n == 0) break;
     // Each position is tested against the image's length: bytes beyond the size taken first
     // (the file grew meanwhile) are a range error.
-    const std::size_t fits = total < result.size() ? std::min(n, result.size() - total) : 0;
-    std::copy_n(buffer.begin(), fits, result.begin() + static_cast<std::ptrdiff_t>(total));
+    const std::size_t total = result.size();
+    const std::size_t fits = std::min<std::size_t>(n, static_cast<std::size_t>(size) - total);
+    result.insert(result.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(fits));
     if (fits < n) throw RangeError();
-    total += n;
   }
+  // A file that shrank meanwhile leaves the rest of the image zero.
+  result.resize(static_cast<std::size_t>(size), 0);
   return result;
 }
 

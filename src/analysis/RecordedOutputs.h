@@ -22,9 +22,7 @@ class RecordedOutputs final : public AnalysisOutputs {
   std::u16string Symbols() const override { return symbols; }
   void SetUnknown1Bytes(std::u16string text) override { unknown1 = std::move(text); }
   void SetUnknown2Bytes(std::u16string text) override { unknown2 = std::move(text); }
-  void AddRow(const std::shared_ptr<const RowSource>& source, const WordRow& row) override {
-    rows.Add(source, row);
-  }
+  void AddBlockRows(BlockRows blockRows) override { rows.Add(std::move(blockRows)); }
 
   LogStore log;
   RowStore rows;

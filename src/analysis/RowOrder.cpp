@@ -1,11 +1,14 @@
 #include "RowOrder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <numeric>
 #include <span>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -26,15 +29,16 @@ Rank RankOf(std::u16string_view cell, int column) {
 }
 
 // The positions of `order` sorted by the row id they hold, when the ids are 0 to n - 1.
-std::vector<std::size_t> PositionsByRow(const std::vector<std::uint32_t>& order) {
+std::vector<std::uint32_t> PositionsByRow(const std::vector<std::uint32_t>& order) {
   const std::size_t n = order.size();
-  std::vector<std::size_t> positions(n, n);
+  const auto none = static_cast<std::uint32_t>(n);
+  std::vector<std::uint32_t> positions(n, none);
   for (std::size_t i = 0; i < n; ++i) {
-    if (order[i] >= n || positions[order[i]] != n) {  // not a permutation: keep display order
-      std::iota(positions.begin(), positions.end(), std::size_t{0});
+    if (order[i] >= n || positions[order[i]] != none) {  // not a permutation: keep display order
+      std::iota(positions.begin(), positions.end(), 0u);
       return positions;
     }
-    positions[order[i]] = i;
+    positions[order[i]] = static_cast<std::uint32_t>(i);
   }
   return positions;
 }
@@ -61,12 +65,12 @@ void RowOrder::ColumnClick(std::vector<std::uint32_t>& order, const CellText& ce
   Sort(order, cell);
 }
 
-// The sort keys of the cells of one column: each distinct key once, in one arena.
+// The sort keys of the cells of one column: each distinct key once, in at most two arenas.
 class RowOrder::KeyTable {
  public:
   // Makes the keys of the cells at `positions` of order (in that sequence) with `collator`.
   // Texts are shared while the cells so far hold at most kSharedKeysLimit different ones.
-  void Build(const std::vector<std::uint32_t>& order, std::span<const std::size_t> positions,
+  void Build(const std::vector<std::uint32_t>& order, std::span<const std::uint32_t> positions,
              const CellText& cell, int column, const TextCollator& collator,
              std::vector<std::uint32_t>& keyOf);
 
@@ -82,19 +86,29 @@ class RowOrder::KeyTable {
   bool Less(std::uint32_t a, std::uint32_t b) const;
 
  private:
+  // Collation keys one after the other, and where each one starts (then where the last ends).
+  struct Arena {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> start{0};
+  };
+  std::span<const std::uint8_t> Key(std::uint32_t key) const;
+
   static constexpr std::size_t kSharedKeysLimit = 256;
   std::vector<Rank> ranks_;
-  std::vector<std::uint8_t> bytes_;
-  std::vector<std::size_t> start_{0};
+  // Keys below split_ are in the first arena, the others (those of an appended table) in the
+  // second: appending never copies the bytes.
+  std::array<Arena, 2> arenas_;
+  std::uint32_t split_ = UINT32_MAX;
   bool shared_ = true;
 };
 
 void RowOrder::KeyTable::Build(const std::vector<std::uint32_t>& order,
-                               std::span<const std::size_t> positions, const CellText& cell,
+                               std::span<const std::uint32_t> positions, const CellText& cell,
                                int column, const TextCollator& collator,
                                std::vector<std::uint32_t>& keyOf) {
   std::unordered_map<std::u16string, std::uint32_t> seen;
-  for (const std::size_t i : positions) {
+  Arena& arena = arenas_[0];
+  for (const std::uint32_t i : positions) {
     std::u16string text = cell(order[i], column);
     if (shared_) {
       const auto found = seen.find(text);
@@ -106,8 +120,9 @@ void RowOrder::KeyTable::Build(const std::vector<std::uint32_t>& order,
     const auto key = static_cast<std::uint32_t>(ranks_.size());
     keyOf[i] = key;
     ranks_.push_back(vorlex::RankOf(text, column));
-    if (ranks_.back() != kEmpty) collator.AppendSortKey(text, bytes_);
-    start_.push_back(bytes_.size());
+    if (ranks_.back() != kEmpty) collator.AppendSortKey(text, arena.bytes);
+    if (arena.bytes.size() > UINT32_MAX) throw std::length_error("sort keys");
+    arena.start.push_back(static_cast<std::uint32_t>(arena.bytes.size()));
     if (shared_) {
       shared_ = seen.size() < kSharedKeysLimit;
       if (shared_) seen.emplace(std::move(text), key);
@@ -117,31 +132,37 @@ void RowOrder::KeyTable::Build(const std::vector<std::uint32_t>& order,
 
 std::uint32_t RowOrder::KeyTable::Append(KeyTable&& other) {
   const auto first = static_cast<std::uint32_t>(Count());
-  const std::size_t base = bytes_.size();
+  if (split_ != UINT32_MAX || other.split_ != UINT32_MAX) throw std::logic_error("sort keys");
   ranks_.insert(ranks_.end(), other.ranks_.begin(), other.ranks_.end());
-  bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
-  for (std::size_t k = 1; k < other.start_.size(); ++k) start_.push_back(base + other.start_[k]);
+  arenas_[1] = std::move(other.arenas_[0]);
+  split_ = first;
   shared_ = shared_ && other.shared_;
   other = KeyTable();
   return first;
 }
 
+std::span<const std::uint8_t> RowOrder::KeyTable::Key(std::uint32_t key) const {
+  const bool second = key >= split_;
+  const Arena& arena = arenas_[second ? 1 : 0];
+  const std::uint32_t k = second ? key - split_ : key;
+  return {arena.bytes.data() + arena.start[k], arena.start[k + 1] - arena.start[k]};
+}
+
 std::uint64_t RowOrder::KeyTable::Prefix(std::uint32_t key) const {
   std::uint64_t prefix = std::uint64_t{ranks_[key]} << 56;
-  const std::size_t length = std::min<std::size_t>(start_[key + 1] - start_[key], 7);
-  for (std::size_t i = 0; i < length; ++i)
-    prefix |= std::uint64_t{bytes_[start_[key] + i]} << (48 - 8 * i);
+  const std::span<const std::uint8_t> bytes = Key(key);
+  const std::size_t length = std::min<std::size_t>(bytes.size(), 7);
+  for (std::size_t i = 0; i < length; ++i) prefix |= std::uint64_t{bytes[i]} << (48 - 8 * i);
   return prefix;
 }
 
 bool RowOrder::KeyTable::Less(std::uint32_t a, std::uint32_t b) const {
   if (ranks_[a] != ranks_[b]) return ranks_[a] < ranks_[b];
   if (ranks_[a] == kEmpty) return false;  // two empty cells answer +1 both ways
-  const std::size_t lengthA = start_[a + 1] - start_[a];
-  const std::size_t lengthB = start_[b + 1] - start_[b];
-  const int c =
-      std::memcmp(bytes_.data() + start_[a], bytes_.data() + start_[b], std::min(lengthA, lengthB));
-  return c != 0 ? c < 0 : lengthA < lengthB;
+  const std::span<const std::uint8_t> keyA = Key(a);
+  const std::span<const std::uint8_t> keyB = Key(b);
+  const int c = std::memcmp(keyA.data(), keyB.data(), std::min(keyA.size(), keyB.size()));
+  return c != 0 ? c < 0 : keyA.size() < keyB.size();
 }
 
 namespace {
@@ -185,8 +206,8 @@ RowOrder::KeyTable RowOrder::MakeKeys(const std::vector<std::uint32_t>& order, c
                                       std::vector<std::uint32_t>& keyOf) const {
   // Cells are made in the order of the row ids, which is the order of the records in the byte
   // image, rather than jumping around it in display order.
-  const std::vector<std::size_t> visit = PositionsByRow(order);
-  const std::span<const std::size_t> all(visit);
+  const std::vector<std::uint32_t> visit = PositionsByRow(order);
+  const std::span<const std::uint32_t> all(visit);
   KeyTable keys;
   if (visit.size() < kParallelRows) {
     keys.Build(order, all, cell, sortColumn_, collator_, keyOf);
@@ -225,7 +246,6 @@ void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) con
   const std::size_t n = order.size();
   std::vector<std::uint32_t> keyOf(n);  // key number of each position
   const KeyTable keys = MakeKeys(order, cell, keyOf);
-  std::vector<std::uint32_t> sorted(n);
   if (keys.Shared()) {
     // Few keys: order them once, give equal keys one place, then count the rows into places.
     std::vector<std::uint32_t> byKey(keys.Count());
@@ -241,7 +261,9 @@ void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) con
     std::vector<std::size_t> next(keys.Count() + 1, 0);
     for (std::size_t i = 0; i < n; ++i) ++next[place[keyOf[i]] + 1];
     std::partial_sum(next.begin(), next.end(), next.begin());
+    std::vector<std::uint32_t> sorted(n);
     for (std::size_t i = 0; i < n; ++i) sorted[next[place[keyOf[i]]]++] = order[i];
+    order.swap(sorted);
   } else {
     struct Entry {
       std::uint64_t prefix;
@@ -258,9 +280,9 @@ void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) con
       if (keys.Less(b.key, a.key)) return false;
       return a.position < b.position;
     });
-    for (std::size_t i = 0; i < n; ++i) sorted[i] = order[entries[i].position];
+    for (std::size_t i = 0; i < n; ++i) entries[i].key = order[entries[i].position];
+    for (std::size_t i = 0; i < n; ++i) order[i] = entries[i].key;
   }
-  order.swap(sorted);
 }
 
 }  // namespace vorlex

@@ -1,30 +1,61 @@
 #include "RowStore.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vorlex {
 
 void RowStore::Clear() {
-  rows_.clear();
-  sources_.clear();
-  sourceFirstRow_.clear();
+  blocks_.clear();
+  firstRow_.clear();
+  size_ = 0;
 }
 
-void RowStore::Add(const std::shared_ptr<const RowSource>& source, const WordRow& row) {
-  if (sources_.empty() || sources_.back() != source) {
-    sources_.push_back(source);
-    sourceFirstRow_.push_back(rows_.size());
+void RowStore::Add(BlockRows rows) {
+  firstRow_.push_back(size_);
+  size_ += 1 + rows.records;
+  blocks_.push_back(std::move(rows));
+}
+
+const BlockRows& RowStore::Locate(std::size_t index, std::size_t& inBlock) const {
+  if (index >= size_) throw std::out_of_range("word list row");
+  const auto it = std::upper_bound(firstRow_.begin(), firstRow_.end(), index) - 1;
+  inBlock = index - *it;
+  return blocks_[static_cast<std::size_t>(it - firstRow_.begin())];
+}
+
+WordRow RowStore::Row(std::size_t index) const {
+  std::size_t inBlock;
+  const BlockRows& rows = Locate(index, inBlock);
+  return RowOf(rows, inBlock);
+}
+
+WordRow RowStore::RowOf(const BlockRows& rows, std::size_t inBlock) {
+  const BlockRecords& records = *rows.index;
+  WordRow row{};
+  row.number = rows.firstNumber + static_cast<std::int32_t>(inBlock);
+  row.recordNumber = static_cast<std::int32_t>(inBlock);
+  row.block = static_cast<std::uint8_t>(records.Block());
+  row.blockHeader = inBlock == 0;
+  if (row.blockHeader) {
+    row.start = records.BlockStart();
+    row.end = row.start + 1;
+  } else {
+    row.start = records.Start(inBlock - 1);
+    row.end = records.End(inBlock - 1);
   }
-  rows_.push_back(row);
+  return row;
 }
 
-const RowSource& RowStore::SourceOf(std::size_t index) const {
-  const auto it = std::upper_bound(sourceFirstRow_.begin(), sourceFirstRow_.end(), index) - 1;
-  return *sources_[static_cast<std::size_t>(it - sourceFirstRow_.begin())];
+RowStore::ByteRange RowStore::Bytes(std::size_t index) const {
+  const WordRow row = Row(index);
+  return {row.start, row.end};
 }
 
 std::u16string RowStore::Cell(std::size_t index, int column) const {
-  return SourceOf(index).Cell(rows_.at(index), column);
+  std::size_t inBlock;
+  const BlockRows& rows = Locate(index, inBlock);
+  return rows.source->Cell(RowOf(rows, inBlock), column);
 }
 
 }  // namespace vorlex

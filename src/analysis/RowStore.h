@@ -1,5 +1,7 @@
 #pragma once
 // The rows of the word list in the order they were added, with their cells made on demand.
+// Rows are held block by block: a block's header row and its word rows are derived from the
+// block's record index, so a row costs no memory beyond its record's start offset.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,33 +9,45 @@
 #include <string>
 #include <vector>
 
+#include "BlockRecords.h"
 #include "RowSource.h"
 #include "WordRow.h"
 
 namespace vorlex {
 
+// The rows of one block: its block header row, then a word row for each of the first `records`
+// records of its index (a record whose decoding failed has none).
+struct BlockRows {
+  std::shared_ptr<const RowSource> source;  // what the cells are made from
+  std::shared_ptr<const BlockRecords> index;
+  std::int32_t firstNumber = 0;  // the header row's number; the word rows take the next ones
+  std::size_t records = 0;
+};
+
 class RowStore {
  public:
   void Clear();
-  void Add(const std::shared_ptr<const RowSource>& source, const WordRow& row);
+  // Appends a block's rows at the end.
+  void Add(BlockRows rows);
 
-  std::size_t Size() const { return rows_.size(); }
-  const WordRow& Row(std::size_t index) const { return rows_[index]; }
+  std::size_t Size() const { return size_; }
+  WordRow Row(std::size_t index) const;
   // The bytes of the row's record (a block header row: its block's start byte): [start, end).
   struct ByteRange {
     std::uint32_t start;
     std::uint32_t end;
   };
-  ByteRange Bytes(std::size_t index) const { return {rows_[index].start, rows_[index].end}; }
+  ByteRange Bytes(std::size_t index) const;
   std::u16string Cell(std::size_t index, int column) const;
 
  private:
-  const RowSource& SourceOf(std::size_t index) const;
+  // The block that holds row `index`, and the row's place in it (0: the block header row).
+  const BlockRows& Locate(std::size_t index, std::size_t& inBlock) const;
+  static WordRow RowOf(const BlockRows& rows, std::size_t inBlock);
 
-  // Rows of one analysis share one source: the sources with the first row each one made.
-  std::vector<std::shared_ptr<const RowSource>> sources_;
-  std::vector<std::size_t> sourceFirstRow_;
-  std::vector<WordRow> rows_;
+  std::vector<BlockRows> blocks_;
+  std::vector<std::size_t> firstRow_;  // the store index of each block's header row
+  std::size_t size_ = 0;
 };
 
 }  // namespace vorlex

@@ -133,6 +133,11 @@ void Utf8Output::Unit(char16_t c, Escape escape) {
 
 void Utf8Output::Text(std::u16string_view piece, Escape escape) {
   for (char16_t c : piece) {
+    // Printable ASCII other than the two escaped characters is the same byte in every form.
+    if (c >= 0x20 && c < 0x7F && c != u'\\' && c != u'"' && pendingHigh_ == 0) {
+      buffer_.push_back(static_cast<char>(c));
+      continue;
+    }
     if (pendingHigh_ != 0) {
       const char16_t high = pendingHigh_;
       pendingHigh_ = 0;
@@ -154,6 +159,7 @@ void Utf8Output::Text(std::u16string_view piece, Escape escape) {
     else
       Unit(c, escape);
   }
+  Raw({});
 }
 
 void Utf8Output::EndText(Escape escape) {

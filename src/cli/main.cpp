@@ -73,9 +73,12 @@ int main(int argc, char** argv) {
   vorlex::Analysis analysis(outputs);
   const std::optional<std::u16string> error = Analyse(analysis, options.file);
 
-  std::vector<std::uint32_t> order(outputs.rows.Size());
+  // The display order, for the formats that list the rows.
+  const bool listsRows = options.format != vorlex::cli::OutputFormat::kSummary &&
+                         options.format != vorlex::cli::OutputFormat::kMap;
+  std::vector<std::uint32_t> order(listsRows ? outputs.rows.Size() : 0);
   std::iota(order.begin(), order.end(), 0u);
-  if (options.sortColumn) {
+  if (listsRows && options.sortColumn) {
     const vorlex::TextCollator collator;
     vorlex::RowOrder rowOrder(collator);
     rowOrder.ColumnClick(

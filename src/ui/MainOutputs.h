@@ -27,9 +27,7 @@ class MainOutputs final : public AnalysisOutputs {
   std::u16string Symbols() const override { return symbols_.text().toStdU16String(); }
   void SetUnknown1Bytes(std::u16string text) override;
   void SetUnknown2Bytes(std::u16string text) override;
-  void AddRow(const std::shared_ptr<const RowSource>& source, const WordRow& row) override {
-    words_.Add(source, row);
-  }
+  void AddBlockRows(BlockRows rows) override { words_.Add(std::move(rows)); }
 
  private:
   WordListModel& words_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 
 #include "WordRow.h"
@@ -49,15 +50,23 @@ void WordListModel::Clear() {
   EndUpdate();
 }
 
-void WordListModel::Add(const std::shared_ptr<const RowSource>& source, const WordRow& row) {
-  if (rows_.Size() >= std::numeric_limits<int>::max()) throw std::length_error("word list");
-  // A row added while the filter is on matches nothing yet, so it is not shown.
-  const int at = static_cast<int>(order_.size());
+void WordListModel::Add(BlockRows rows) {
+  const std::size_t count = 1 + rows.records;
+  if (count > static_cast<std::size_t>(std::numeric_limits<int>::max()) - rows_.Size())
+    throw std::length_error("word list");
+  // Rows added while the filter is on match nothing yet, so they are not shown.
   const bool shown = !filterOn_;
-  if (updateDepth_ == 0 && shown) beginInsertRows({}, at, at);
-  if (!placeOf_.empty()) placeOf_.push_back(static_cast<std::uint32_t>(order_.size()));
-  order_.push_back(static_cast<std::uint32_t>(rows_.Size()));
-  rows_.Add(source, row);
+  const int at = static_cast<int>(order_.size());
+  if (updateDepth_ == 0 && shown) beginInsertRows({}, at, at + static_cast<int>(count) - 1);
+  // New rows are shown after the others in the order added, whatever order those are in.
+  const std::size_t first = rows_.Size();
+  if (!placeOf_.empty())
+    for (std::size_t id = first; id < first + count; ++id)
+      placeOf_.push_back(static_cast<std::uint32_t>(order_.size() + (id - first)));
+  order_.resize(first + count);
+  std::iota(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
+            static_cast<std::uint32_t>(first));
+  rows_.Add(std::move(rows));
   if (matches_.size() < rows_.Size()) matches_.resize(rows_.Size(), false);
   if (updateDepth_ == 0 && shown) endInsertRows();
 }
@@ -155,9 +164,10 @@ int WordListModel::PlaceOf(std::uint32_t id) const {
   const std::uint32_t place = placeInOrder(id);
   if (!filterOn_) return static_cast<int>(place);
   // The rows shown keep the list's order, so a row's place among them is found by halving.
-  const auto it = std::lower_bound(
-      shown_.begin(), shown_.end(), place,
-      [&](std::uint32_t shownRow, std::uint32_t wanted) { return placeInOrder(shownRow) < wanted; });
+  const auto it = std::lower_bound(shown_.begin(), shown_.end(), place,
+                                   [&](std::uint32_t shownRow, std::uint32_t wanted) {
+                                     return placeInOrder(shownRow) < wanted;
+                                   });
   if (it == shown_.end() || *it != id) return -1;
   return static_cast<int>(it - shown_.begin());
 }

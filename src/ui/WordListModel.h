@@ -33,7 +33,8 @@ class WordListModel : public QAbstractTableModel {
   void EndUpdate();
 
   void Clear();
-  void Add(const std::shared_ptr<const RowSource>& source, const WordRow& row);
+  // Appends the rows of one block.
+  void Add(BlockRows rows);
 
   // The column click: a stable sort by `column`, then a stable sort by the column "blk". The
   // selection stays on the rows it was on.
