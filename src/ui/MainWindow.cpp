@@ -499,44 +499,33 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::CopyText(const std::string& utf8) {
-  QGuiApplication::clipboard()->setText(
-      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+// Writes rows shown, in display order, through `write` and puts the text on the clipboard.
+void MainWindow::CopyRows(const std::function<void(RowsWriter&)>& write) {
+  RunHandler(this, [this, &write] {
+    BusyCursor busy;
+    std::string text;
+    Utf8Output out(text);
+    RowsWriter writer(out, words_->Rows(), words_->Shown());
+    write(writer);
+    out.Flush();
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  });
 }
 
 void MainWindow::CopyRow() {
-  RunHandler(this, [this] {
-    const QModelIndex current = wordList->currentIndex();
-    if (!current.isValid()) return;
-    std::string text;
-    Utf8Output out(text);
-    RowsWriter(out, words_->Rows(), words_->Shown())
-        .TsvRow(words_->Shown().at(static_cast<std::size_t>(current.row())));
-    out.Flush();
-    CopyText(text);
-  });
+  const QModelIndex current = wordList->currentIndex();
+  if (!current.isValid()) return;
+  const std::uint32_t row = words_->RowId(current.row());
+  CopyRows([row](RowsWriter& writer) { writer.TsvRow(row); });
 }
 
 void MainWindow::CopyAllRows() {
-  RunHandler(this, [this] {
-    BusyCursor busy;
-    std::string text;
-    Utf8Output out(text);
-    RowsWriter(out, words_->Rows(), words_->Shown()).Tsv();
-    out.Flush();
-    CopyText(text);
-  });
+  CopyRows([](RowsWriter& writer) { writer.Tsv(); });
 }
 
 void MainWindow::CopyAllWords() {
-  RunHandler(this, [this] {
-    BusyCursor busy;
-    std::string text;
-    Utf8Output out(text);
-    RowsWriter(out, words_->Rows(), words_->Shown()).Words();
-    out.Flush();
-    CopyText(text);
-  });
+  CopyRows([](RowsWriter& writer) { writer.Words(); });
 }
 
 void MainWindow::ExportRows() {

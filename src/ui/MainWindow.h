@@ -21,6 +21,10 @@
 #include "UiHooks.h"
 #include "WordListModel.h"
 
+namespace vorlex {
+class RowsWriter;
+}
+
 namespace vorlex::ui {
 
 class MainOutputs;
@@ -118,7 +122,7 @@ class MainWindow : public QWidget {
   void CreateListActions();
   // Opens fileName; on a failure, details says where the analysis stopped.
   void Open(const QString& fileName, QString& details);
-  void CopyText(const std::string& utf8);
+  void CopyRows(const std::function<void(RowsWriter&)>& write);
   void ArrangeControls();
   void ShowError(QWidget* parent, const QString& message, const QString& details = {});
   // Widens the "#" and "# in blk" columns where their longest cell does not fit.
