@@ -5,14 +5,11 @@
 
 #include "RowMatcher.h"
 #include "Translate.h"
+#include "UiText.h"
 
 namespace vorlex::ui {
 
-namespace {
-QString Tr(const char* text) {
-  return QString::fromStdU16String(Translate(text));
-}
-}  // namespace
+namespace {}  // namespace
 
 FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
     : QWidget(parent), list_(list), words_(words) {
@@ -135,8 +132,7 @@ void FindBar::ShowCount() {
     const int number =
         current.isValid() && words_.MatchAt(current.row()) ? words_.MatchNumber(current.row()) : 0;
     // "3 of 120"
-    matchLabel->setText(
-        QString::fromStdU16String(Translate(N_("%1 of %2"))).arg(number).arg(count));
+    matchLabel->setText(Tr(N_("%1 of %2")).arg(number).arg(count));
   }
   findEdit->setPalette(palette);
 }

@@ -17,6 +17,7 @@
 #include "StructureShade.h"
 #include "TextFormat.h"
 #include "Translate.h"
+#include "UiText.h"
 #include "WordRow.h"
 
 namespace vorlex::ui {
@@ -33,10 +34,6 @@ std::string DumpShape(std::size_t length) {
   text[kLabelLength - 1] = ':';
   for (std::size_t blank = kLabelLength; blank < length; blank += kEntryLength) text[blank] = ' ';
   return text;
-}
-
-QString Tr(const char* text) {
-  return QString::fromStdU16String(Translate(text));
 }
 
 // The column of the blank that opens byte k's entry in its line.

@@ -10,6 +10,7 @@
 
 #include "MainWindow.h"
 #include "Translate.h"
+#include "UiText.h"
 
 namespace vorlex::ui {
 
@@ -82,8 +83,7 @@ std::optional<std::uint32_t> HexWindow::ParseOffset(const QString& text) {
 void HexWindow::GoToOffset() {
   if (hexMemo->IsEmpty()) return;
   const QString text = mainWindow_.Hooks().askText(
-      this, QString::fromStdU16String(Translate(N_("Go to Offset"))),
-      QString::fromStdU16String(Translate(N_("Offset (hex such as 0x1F4 or 1F4, decimal #500):"))));
+      this, Tr(N_("Go to Offset")), Tr(N_("Offset (hex such as 0x1F4 or 1F4, decimal #500):")));
   if (text.isEmpty()) return;  // cancelled
   const std::optional<std::uint32_t> offset = ParseOffset(text);
   if (!offset) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "Translate.h"
+#include "UiText.h"
 
 namespace vorlex::ui {
 
@@ -35,10 +36,6 @@ QString Printable(const std::u16string& text) {
   for (QChar& c : shown)
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
   return shown;
-}
-
-QString Tr(const char* text) {
-  return QString::fromStdU16String(Translate(text));
 }
 
 bool IsRedo(const QKeyEvent* e) {

@@ -39,6 +39,7 @@
 #include "SvgIconEngine.h"
 #include "TextFormat.h"
 #include "Translate.h"
+#include "UiText.h"
 #include "Utf8Output.h"
 #include "WordRow.h"
 
@@ -52,10 +53,6 @@ constexpr int kPanelHeight = 57;
 constexpr int kSplitterHeight = 3;
 constexpr int kLabelGap = 2;
 constexpr std::array<int, kColumnCount> kColumnWidths = {40, 30, 50, 60, 60, 100, 150, 4000};
-
-QString Tr(const char* text) {
-  return QString::fromStdU16String(Translate(text));
-}
 
 // What each column of the word list holds, shown when the pointer rests on its header.
 constexpr std::array<const char*, kColumnCount> kColumnToolTips = {

@@ -7,6 +7,7 @@
 
 #include "FilePath.h"
 #include "Translate.h"
+#include "UiText.h"
 #include "Utf8Output.h"
 
 namespace vorlex::ui {
@@ -24,10 +25,6 @@ constexpr std::array<ExportType, 4> kTypes = {{
     {N_("Comma-separated values (*.csv)"), "csv", RowsFormat::kCsv},
     {N_("JSON (*.json)"), "json", RowsFormat::kJson},
 }};
-
-QString Tr(const char* text) {
-  return QString::fromStdU16String(Translate(text));
-}
 
 [[noreturn]] void Fail(const QString& message) {
   throw std::runtime_error(message.toStdString());

@@ -1,6 +1,7 @@
 #include "StructureShade.h"
 
 #include "Translate.h"
+#include "UiText.h"
 
 namespace vorlex::ui {
 
@@ -82,7 +83,7 @@ QString ShadeName(StructureShade shade) {
       name = N_("stop");
       break;
   }
-  return QString::fromStdU16String(Translate(name));
+  return Tr(name);
 }
 
 }  // namespace vorlex::ui

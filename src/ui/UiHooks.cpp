@@ -13,6 +13,7 @@
 #include "Translate.h"
 
 #include "ShowAbout.h"
+#include "UiText.h"
 
 namespace vorlex::ui {
 
@@ -20,7 +21,7 @@ QString RunOpenDialog(QWidget* parent, const QString& filter) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({filter, QString::fromStdU16String(Translate(N_("All files (*)")))});
+  dialog.setNameFilters({filter, Tr(N_("All files (*)"))});
   dialog.selectNameFilter(filter);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
@@ -59,10 +60,8 @@ class DetailsCaptions final : public QTranslator {
   bool isEmpty() const override { return false; }
   QString translate(const char* context, const char* sourceText, const char*, int) const override {
     if (qstrcmp(context, "QMessageBox") != 0) return {};
-    if (qstrcmp(sourceText, "Show Details...") == 0)
-      return QString::fromStdU16String(Translate(N_("Show Details…")));
-    if (qstrcmp(sourceText, "Hide Details...") == 0)
-      return QString::fromStdU16String(Translate(N_("Hide Details…")));
+    if (qstrcmp(sourceText, "Show Details...") == 0) return Tr(N_("Show Details…"));
+    if (qstrcmp(sourceText, "Hide Details...") == 0) return Tr(N_("Hide Details…"));
     return {};
   }
 };
@@ -95,10 +94,8 @@ QString RunSaveDialog(QWidget* parent, const QString& filter) {
 
 bool AskToSaveLog(QWidget* parent, const QString& title, const QString& message) {
   QMessageBox box(QMessageBox::Information, title, message, QMessageBox::NoButton, parent);
-  QPushButton* save =
-      box.addButton(QString::fromStdU16String(Translate(N_("Save log…"))), QMessageBox::AcceptRole);
-  QPushButton* cancel =
-      box.addButton(QString::fromStdU16String(Translate(N_("Cancel"))), QMessageBox::RejectRole);
+  QPushButton* save = box.addButton(Tr(N_("Save log…")), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(Tr(N_("Cancel")), QMessageBox::RejectRole);
   box.setDefaultButton(save);
   box.setEscapeButton(cancel);
   box.exec();
