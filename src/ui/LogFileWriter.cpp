@@ -4,83 +4,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "Utf8Output.h"
+
 namespace vorlex::ui {
 
 namespace {
 
-// Code units read from a line at a time, and bytes gathered before each write.
+// Code units read from a line at a time, and how many are written between two progress reports.
 constexpr std::size_t kPieceLength = 1 << 16;
-constexpr std::size_t kWriteSize = 1 << 20;
-
-// UTF-16 to UTF-8 over pieces: a surrogate pair split between two pieces is joined again, a lone
-// surrogate becomes U+FFFD.
-class Utf8Encoder {
- public:
-  void Encode(std::u16string_view piece, std::string& out) {
-    const std::size_t start = out.size();
-    out.resize(start + 3 * piece.size() + 4);
-    char* at = out.data() + start;
-    for (char16_t c : piece) {
-      if (c < 0x80 && pendingHigh_ == 0) {
-        *at++ = static_cast<char>(c);
-        continue;
-      }
-      at = Unit(c, at);
-    }
-    out.resize(static_cast<std::size_t>(at - out.data()));
-  }
-  // The end of a line: a high surrogate still waiting for its pair is written alone.
-  void EndLine(std::string& out) {
-    if (pendingHigh_ == 0) return;
-    pendingHigh_ = 0;
-    char buffer[4];
-    out.append(buffer, static_cast<std::size_t>(CodePoint(0xFFFD, buffer) - buffer));
-  }
-
- private:
-  char* Unit(char16_t c, char* at) {
-    if (pendingHigh_ != 0) {
-      const char16_t high = pendingHigh_;
-      pendingHigh_ = 0;
-      if (c >= 0xDC00 && c <= 0xDFFF)
-        return CodePoint(0x10000 + ((char32_t{high} - 0xD800) << 10) + (c - 0xDC00), at);
-      at = CodePoint(0xFFFD, at);
-    }
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      pendingHigh_ = c;
-      return at;
-    }
-    return CodePoint(c >= 0xDC00 && c <= 0xDFFF ? 0xFFFD : c, at);
-  }
-  static char* CodePoint(char32_t c, char* at) {
-    if (c < 0x80) {
-      *at++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-      *at++ = static_cast<char>(0xC0 | (c >> 6));
-      *at++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      *at++ = static_cast<char>(0xE0 | (c >> 12));
-      *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *at++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      *at++ = static_cast<char>(0xF0 | (c >> 18));
-      *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *at++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return at;
-  }
-
-  char16_t pendingHigh_ = 0;
-};
-
-void Flush(QSaveFile& file, std::string& bytes) {
-  if (bytes.empty()) return;
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size()))
-    throw std::runtime_error(file.errorString().toStdString());
-  bytes.clear();
-}
+constexpr std::uint64_t kReportStep = 1 << 20;
 
 }  // namespace
 
@@ -92,15 +24,21 @@ bool LogFileWriter::Write(const LogDocument& document, const QString& fileName,
 
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
-  Utf8Encoder encoder;
-  std::string bytes;
-  bytes.reserve(kWriteSize + 3 * kPieceLength + 8);
+  // UTF-8 as the dump tool writes it: a surrogate pair split between two pieces is joined again,
+  // a lone surrogate becomes U+FFFD.
+  using Escape = Utf8Output::Escape;
+  Utf8Output out([&file](std::string_view bytes) {
+    return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+           static_cast<qint64>(bytes.size());
+  });
   std::u16string piece;
   std::uint64_t written = 0;
-  // Writes what is gathered once there is enough of it (or at the end) and asks whether to go on.
-  auto flushed = [&](bool last) {
-    if (!last && bytes.size() < kWriteSize) return true;
-    Flush(file, bytes);
+  std::uint64_t reported = 0;
+  // Stops at a failed write, and asks now and then whether to go on.
+  auto goOn = [&](bool last) {
+    if (out.Failed()) throw std::runtime_error(file.errorString().toStdString());
+    if (!last && written - reported < kReportStep) return true;
+    reported = written;
     if (!progress || progress(written, total)) return true;
     file.cancelWriting();
     return false;
@@ -110,16 +48,17 @@ bool LogFileWriter::Write(const LogDocument& document, const QString& fileName,
     for (std::size_t column = 0; column < length; column += kPieceLength) {
       piece.clear();
       document.AppendText(line, column, kPieceLength, piece);
-      encoder.Encode(piece, bytes);
+      out.Text(piece, Escape::kNone);
       written += piece.size();
-      if (!flushed(false)) return false;
+      if (!goOn(false)) return false;
     }
-    encoder.EndLine(bytes);
-    bytes.push_back('\n');
+    out.EndText(Escape::kNone);
+    out.Raw("\n");
     ++written;
-    if (!flushed(false)) return false;
+    if (!goOn(false)) return false;
   }
-  if (!flushed(true)) return false;
+  out.Flush();
+  if (!goOn(true)) return false;
   if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
   return true;
 }
