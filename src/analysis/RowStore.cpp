@@ -58,4 +58,16 @@ std::u16string RowStore::Cell(std::size_t index, int column) const {
   return rows.source->Cell(RowOf(rows, inBlock), column);
 }
 
+std::int32_t RowStore::LargestNumber() const {
+  // Rows are numbered in the order they are added, so the last row has the largest number.
+  if (blocks_.empty()) return 0;
+  return blocks_.back().firstNumber + static_cast<std::int32_t>(blocks_.back().records);
+}
+
+std::int32_t RowStore::LargestRecordNumber() const {
+  std::size_t largest = 0;
+  for (const BlockRows& rows : blocks_) largest = std::max(largest, rows.records);
+  return static_cast<std::int32_t>(largest);
+}
+
 }  // namespace vorlex

@@ -40,6 +40,11 @@ class RowStore {
   ByteRange Bytes(std::size_t index) const;
   std::u16string Cell(std::size_t index, int column) const;
 
+  // The largest row number and the largest record number among the rows (0 without rows),
+  // from the blocks alone.
+  std::int32_t LargestNumber() const;
+  std::int32_t LargestRecordNumber() const;
+
  private:
   // The block that holds row `index`, and the row's place in it (0: the block header row).
   const BlockRows& Locate(std::size_t index, std::size_t& inBlock) const;

@@ -24,9 +24,7 @@ void WordListModel::SetToolTips(const QStringList& toolTips) {
 int WordListModel::LongestNumberDigits(int column) const {
   // The captions are "%.5d", the record numbers "%.3d": wider only from 100000 and 1000 on.
   const bool caption = column == kColumnNumber;
-  std::int32_t largest = 0;
-  for (std::size_t row = 0; row < rows_.Size(); ++row)
-    largest = std::max(largest, caption ? rows_.Row(row).number : rows_.Row(row).recordNumber);
+  const std::int32_t largest = caption ? rows_.LargestNumber() : rows_.LargestRecordNumber();
   int digits = 1;
   for (std::int32_t rest = largest; rest >= 10; rest /= 10) ++digits;
   return std::max(digits, caption ? 5 : 3);
