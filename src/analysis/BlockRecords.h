@@ -37,6 +37,8 @@ class BlockRecords {
     return index + 1 < starts_.size() ? starts_[index + 1] : bodyEnd_;
   }
   std::uint32_t DataStart(std::size_t index) const;
+  // Where record `index`'s start offset is held, for fetching it ahead of use.
+  const std::uint32_t* StartAddress(std::size_t index) const { return starts_.data() + index; }
 
  private:
   int block_;

@@ -1,16 +1,17 @@
 #include "RowOrder.h"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <numeric>
 #include <span>
 #include <stdexcept>
-#include <thread>
 #include <unordered_map>
+
+#include "Prefetch.h"
+#include "TwoThreads.h"
 
 namespace vorlex {
 
@@ -28,18 +29,26 @@ Rank RankOf(std::u16string_view cell, int column) {
   return cell.front() == kMarker ? kMarked : kPlain;
 }
 
-// The positions of `order` sorted by the row id they hold, when the ids are 0 to n - 1.
-std::vector<std::uint32_t> PositionsByRow(const std::vector<std::uint32_t>& order) {
+// Whether `order` holds each row id from 0 to n - 1 once.
+bool IsPermutation(const std::vector<std::uint32_t>& order) {
   const std::size_t n = order.size();
-  const auto none = static_cast<std::uint32_t>(n);
-  std::vector<std::uint32_t> positions(n, none);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (order[i] >= n || positions[order[i]] != none) {  // not a permutation: keep display order
-      std::iota(positions.begin(), positions.end(), 0u);
-      return positions;
-    }
-    positions[order[i]] = static_cast<std::uint32_t>(i);
+  std::vector<bool> seen(n);
+  for (const std::uint32_t row : order) {
+    if (row >= n || seen[row]) return false;
+    seen[row] = true;
   }
+  return true;
+}
+
+// The positions of `order` sorted by the row id they hold, when it holds each id once (`byRow`);
+// otherwise the positions in display order.
+std::vector<std::uint32_t> PositionsByRow(const std::vector<std::uint32_t>& order, bool byRow) {
+  const std::size_t n = order.size();
+  std::vector<std::uint32_t> positions(n);
+  if (byRow)
+    for (std::size_t i = 0; i < n; ++i) positions[order[i]] = static_cast<std::uint32_t>(i);
+  else
+    std::iota(positions.begin(), positions.end(), 0u);
   return positions;
 }
 
@@ -65,113 +74,13 @@ void RowOrder::ColumnClick(std::vector<std::uint32_t>& order, const CellText& ce
   Sort(order, cell);
 }
 
-// The sort keys of the cells of one column: each distinct key once, in at most two arenas.
-class RowOrder::KeyTable {
- public:
-  // Makes the keys of the cells at `positions` of order (in that sequence) with `collator`.
-  // Texts are shared while the cells so far hold at most kSharedKeysLimit different ones.
-  void Build(const std::vector<std::uint32_t>& order, std::span<const std::uint32_t> positions,
-             const CellText& cell, int column, const TextCollator& collator,
-             std::vector<std::uint32_t>& keyOf);
-
-  // Takes in the keys of another table; their numbers move up by this table's key count.
-  std::uint32_t Append(KeyTable&& other);
-
-  std::size_t Count() const { return ranks_.size(); }
-  bool Shared() const { return shared_; }
-  Rank RankOf(std::uint32_t key) const { return ranks_[key]; }
-  // The rank in the top byte, then the first seven bytes of the collation key.
-  std::uint64_t Prefix(std::uint32_t key) const;
-  // "compare < 0" of two keys: ranks first; empty cells are never before one another.
-  bool Less(std::uint32_t a, std::uint32_t b) const;
-
- private:
-  // Collation keys one after the other, and where each one starts (then where the last ends).
-  struct Arena {
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::uint32_t> start{0};
-  };
-  std::span<const std::uint8_t> Key(std::uint32_t key) const;
-
-  static constexpr std::size_t kSharedKeysLimit = 256;
-  std::vector<Rank> ranks_;
-  // Keys below split_ are in the first arena, the others (those of an appended table) in the
-  // second: appending never copies the bytes.
-  std::array<Arena, 2> arenas_;
-  std::uint32_t split_ = UINT32_MAX;
-  bool shared_ = true;
-};
-
-void RowOrder::KeyTable::Build(const std::vector<std::uint32_t>& order,
-                               std::span<const std::uint32_t> positions, const CellText& cell,
-                               int column, const TextCollator& collator,
-                               std::vector<std::uint32_t>& keyOf) {
-  std::unordered_map<std::u16string, std::uint32_t> seen;
-  Arena& arena = arenas_[0];
-  for (const std::uint32_t i : positions) {
-    std::u16string text = cell(order[i], column);
-    if (shared_) {
-      const auto found = seen.find(text);
-      if (found != seen.end()) {
-        keyOf[i] = found->second;
-        continue;
-      }
-    }
-    const auto key = static_cast<std::uint32_t>(ranks_.size());
-    keyOf[i] = key;
-    ranks_.push_back(vorlex::RankOf(text, column));
-    if (ranks_.back() != kEmpty) collator.AppendSortKey(text, arena.bytes);
-    if (arena.bytes.size() > UINT32_MAX) throw std::length_error("sort keys");
-    arena.start.push_back(static_cast<std::uint32_t>(arena.bytes.size()));
-    if (shared_) {
-      shared_ = seen.size() < kSharedKeysLimit;
-      if (shared_) seen.emplace(std::move(text), key);
-    }
-  }
-}
-
-std::uint32_t RowOrder::KeyTable::Append(KeyTable&& other) {
-  const auto first = static_cast<std::uint32_t>(Count());
-  if (split_ != UINT32_MAX || other.split_ != UINT32_MAX) throw std::logic_error("sort keys");
-  ranks_.insert(ranks_.end(), other.ranks_.begin(), other.ranks_.end());
-  arenas_[1] = std::move(other.arenas_[0]);
-  split_ = first;
-  shared_ = shared_ && other.shared_;
-  other = KeyTable();
-  return first;
-}
-
-std::span<const std::uint8_t> RowOrder::KeyTable::Key(std::uint32_t key) const {
-  const bool second = key >= split_;
-  const Arena& arena = arenas_[second ? 1 : 0];
-  const std::uint32_t k = second ? key - split_ : key;
-  return {arena.bytes.data() + arena.start[k], arena.start[k + 1] - arena.start[k]};
-}
-
-std::uint64_t RowOrder::KeyTable::Prefix(std::uint32_t key) const {
-  std::uint64_t prefix = std::uint64_t{ranks_[key]} << 56;
-  const std::span<const std::uint8_t> bytes = Key(key);
-  const std::size_t length = std::min<std::size_t>(bytes.size(), 7);
-  for (std::size_t i = 0; i < length; ++i) prefix |= std::uint64_t{bytes[i]} << (48 - 8 * i);
-  return prefix;
-}
-
-bool RowOrder::KeyTable::Less(std::uint32_t a, std::uint32_t b) const {
-  if (ranks_[a] != ranks_[b]) return ranks_[a] < ranks_[b];
-  if (ranks_[a] == kEmpty) return false;  // two empty cells answer +1 both ways
-  const std::span<const std::uint8_t> keyA = Key(a);
-  const std::span<const std::uint8_t> keyB = Key(b);
-  const int c = std::memcmp(keyA.data(), keyB.data(), std::min(keyA.size(), keyB.size()));
-  return c != 0 ? c < 0 : keyA.size() < keyB.size();
-}
-
 namespace {
 
-// Lists with fewer rows than this make their keys on one thread.
+// Lists with fewer rows than this are ordered on one thread.
 constexpr std::size_t kParallelRows = 1 << 15;
 
-// Sorts [first, last) on this thread and [middle, last) on another, then merges; `less` must be
-// a total order, so the result is the one a single sort gives.
+// Sorts the two halves of a long list on two threads, then merges them; `less` must be a total
+// order, so the result is the one a single sort gives.
 template <typename Entry, typename Less>
 void SortOnTwoThreads(std::vector<Entry>& entries, Less less) {
   if (entries.size() < kParallelRows) {
@@ -179,110 +88,299 @@ void SortOnTwoThreads(std::vector<Entry>& entries, Less less) {
     return;
   }
   const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2);
-  std::exception_ptr failure;
-  std::thread other([&] {
-    try {
-      std::sort(middle, entries.end(), less);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  });
-  try {
-    std::sort(entries.begin(), middle, less);
-  } catch (...) {
-    other.join();
-    throw;
-  }
-  other.join();
-  if (failure) std::rethrow_exception(failure);
+  RunOnTwoThreads([&] { std::sort(entries.begin(), middle, less); },
+                  [&] { std::sort(middle, entries.end(), less); });
   std::inplace_merge(entries.begin(), middle, entries.end(), less);
 }
 
-}  // namespace
-
-// Makes the keys of all cells, the second half of the records on a second thread with its own
-// collator when the list is long; the key numbers are the same as one thread would give.
-RowOrder::KeyTable RowOrder::MakeKeys(const std::vector<std::uint32_t>& order, const CellText& cell,
-                                      std::vector<std::uint32_t>& keyOf) const {
-  // Cells are made in the order of the row ids, which is the order of the records in the byte
-  // image, rather than jumping around it in display order.
-  const std::vector<std::uint32_t> visit = PositionsByRow(order);
-  const std::span<const std::uint32_t> all(visit);
-  KeyTable keys;
-  if (visit.size() < kParallelRows) {
-    keys.Build(order, all, cell, sortColumn_, collator_, keyOf);
-    return keys;
+// Calls make(half, first, last, collator) for the visits [first, last) of n: for a long list the
+// second half (half 1) on another thread with its own collator, since one collator is not shared
+// between threads; a short list is half 0 alone.
+template <typename Make>
+void OverBothHalves(std::size_t n, const TextCollator& collator, Make&& make) {
+  if (n < kParallelRows) {
+    make(0, 0, n, collator);
+    return;
   }
-  const std::size_t half = visit.size() / 2;
-  const std::unique_ptr<TextCollator> otherCollator = collator_.Clone();
-  KeyTable second;
-  std::exception_ptr failure;
-  std::thread other([&] {
-    try {
-      second.Build(order, all.subspan(half), cell, sortColumn_, *otherCollator, keyOf);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  });
-  try {
-    keys.Build(order, all.first(half), cell, sortColumn_, collator_, keyOf);
-  } catch (...) {
-    other.join();
-    throw;
-  }
-  other.join();
-  if (failure) std::rethrow_exception(failure);
-  const std::uint32_t shift = keys.Append(std::move(second));
-  for (std::size_t k = half; k < visit.size(); ++k) keyOf[visit[k]] += shift;
-  return keys;
+  const std::size_t half = n / 2;
+  const std::unique_ptr<TextCollator> otherCollator = collator.Clone();
+  RunOnTwoThreads([&] { make(0, 0, half, collator); }, [&] { make(1, half, n, *otherCollator); });
 }
 
-// A stable sort whose less-than is "compare < 0". Each cell's rank and collation sort key are
-// made once, so the sort compares bytes instead of collating texts again and again. A column
-// with few different texts (block numbers, nibbles) is ordered by the place of its few keys in
-// one linear pass; any other by a sort of (key prefix, key, position), which is stable because
-// the position decides between equal keys.
-void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) const {
-  const std::size_t n = order.size();
-  std::vector<std::uint32_t> keyOf(n);  // key number of each position
-  const KeyTable keys = MakeKeys(order, cell, keyOf);
-  if (keys.Shared()) {
-    // Few keys: order them once, give equal keys one place, then count the rows into places.
-    std::vector<std::uint32_t> byKey(keys.Count());
+// Positions are visited in row order, which once the list is sorted lies all over the display
+// order: the slots of the position this many visits ahead are asked for early.
+constexpr std::size_t kVisitAhead = 16;
+
+template <typename Slot>
+void PrefetchSlots(std::span<const std::uint32_t> positions, std::size_t k,
+                   const std::vector<std::uint32_t>& order, const Slot* slots) {
+  if (k + kVisitAhead >= positions.size()) return;
+  const std::uint32_t ahead = positions[k + kVisitAhead];
+  PrefetchMemory(order.data() + ahead);
+  PrefetchMemory(slots + ahead);
+}
+
+bool KeyLess(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+  return c != 0 ? c < 0 : a.size() < b.size();
+}
+
+// Collation keys one after the other, and where each one starts (then where the last ends).
+class KeyArena {
+ public:
+  void Add(std::u16string_view text, const TextCollator& collator) {
+    collator.AppendSortKey(text, bytes_);
+    if (bytes_.size() > UINT32_MAX) throw std::length_error("sort keys");
+    start_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+  }
+  void AddEmpty() { start_.push_back(start_.back()); }
+  void Append(const KeyArena& other) {
+    const std::uint32_t shift = start_.back();
+    bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+    for (std::size_t k = 1; k < other.start_.size(); ++k) start_.push_back(other.start_[k] + shift);
+  }
+  std::span<const std::uint8_t> Key(std::size_t key) const {
+    return {bytes_.data() + start_[key], start_[key + 1] - start_[key]};
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint32_t> start_{0};
+};
+
+}  // namespace
+
+namespace {
+
+// The sequence in which the cells are made: row ids 0 to n - 1, which is the order of the
+// records in the byte image, when the display order holds each of them once; else the display
+// order itself.
+struct Visits {
+  Visits(const std::vector<std::uint32_t>& displayOrder, bool eachRowOnce)
+      : order(displayOrder), byRow(eachRowOnce) {}
+  // The row id of visit k.
+  std::uint32_t Row(std::size_t k) const {
+    return byRow ? static_cast<std::uint32_t>(k) : order[k];
+  }
+  // The visit of the row at display position i.
+  std::size_t Of(std::size_t i) const { return byRow ? order[i] : i; }
+
+  const std::vector<std::uint32_t>& order;
+  bool byRow;
+};
+
+}  // namespace
+
+// The keys of a column with few different texts (block numbers, nibbles): each different text's
+// rank and collation key once, and the key number of each position.
+class RowOrder::FewKeys {
+ public:
+  static constexpr std::size_t kLimit = 256;
+
+  // Makes the keys of the cells of the rows visits.Row(first) to visits.Row(last - 1), in that
+  // sequence, into keyAt. Sets `giveUp` and stops when they hold more than kLimit different texts;
+  // stops too when the other thread set it.
+  void Build(const Visits& visits, std::size_t first, std::size_t last, const CellText& cell,
+             int column, const TextCollator& collator, std::span<std::uint32_t> keyAt,
+             std::atomic<bool>& giveUp) {
+    std::unordered_map<std::u16string, std::uint32_t> seen;
+    std::u16string previous;
+    std::uint32_t previousKey = UINT32_MAX;
+    for (std::size_t k = first; k < last; ++k) {
+      if (k % 4096 == 4095 && giveUp.load(std::memory_order_relaxed)) return;
+      std::u16string text = cell(visits.Row(k), column);
+      if (previousKey != UINT32_MAX && text == previous) {  // neighbouring records often agree
+        keyAt[k] = previousKey;
+        continue;
+      }
+      auto found = seen.find(text);
+      if (found == seen.end()) {
+        if (seen.size() == kLimit) {
+          giveUp = true;
+          return;
+        }
+        found = seen.emplace(text, static_cast<std::uint32_t>(ranks_.size())).first;
+        ranks_.push_back(vorlex::RankOf(text, column));
+        if (ranks_.back() == kEmpty)
+          keys_.AddEmpty();
+        else
+          keys_.Add(text, collator);
+      }
+      keyAt[k] = previousKey = found->second;
+      previous = std::move(text);
+    }
+  }
+
+  // Takes in the keys of another table; returns how far its key numbers move up.
+  std::uint32_t Append(const FewKeys& other) {
+    const auto shift = static_cast<std::uint32_t>(Count());
+    ranks_.insert(ranks_.end(), other.ranks_.begin(), other.ranks_.end());
+    keys_.Append(other.keys_);
+    return shift;
+  }
+
+  std::size_t Count() const { return ranks_.size(); }
+
+  // "compare < 0" of two keys: ranks first; empty cells are never before one another.
+  bool Less(std::uint32_t a, std::uint32_t b) const {
+    if (ranks_[a] != ranks_[b]) return ranks_[a] < ranks_[b];
+    if (ranks_[a] == kEmpty) return false;  // two empty cells answer +1 both ways
+    return KeyLess(keys_.Key(a), keys_.Key(b));
+  }
+
+  // The place of each key in the column's order, equal keys sharing one.
+  std::vector<std::uint32_t> Places() const {
+    std::vector<std::uint32_t> byKey(Count());
     std::iota(byKey.begin(), byKey.end(), 0u);
     std::stable_sort(byKey.begin(), byKey.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return keys.Less(a, b); });
-    std::vector<std::uint32_t> place(keys.Count());
+                     [this](std::uint32_t a, std::uint32_t b) { return Less(a, b); });
+    std::vector<std::uint32_t> place(Count());
     for (std::size_t i = 0; i < byKey.size(); ++i) {
-      const bool same =
-          i > 0 && !keys.Less(byKey[i - 1], byKey[i]) && !keys.Less(byKey[i], byKey[i - 1]);
+      const bool same = i > 0 && !Less(byKey[i - 1], byKey[i]) && !Less(byKey[i], byKey[i - 1]);
       place[byKey[i]] = same ? place[byKey[i - 1]] : static_cast<std::uint32_t>(i);
     }
-    std::vector<std::size_t> next(keys.Count() + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) ++next[place[keyOf[i]] + 1];
-    std::partial_sum(next.begin(), next.end(), next.begin());
-    std::vector<std::uint32_t> sorted(n);
-    for (std::size_t i = 0; i < n; ++i) sorted[next[place[keyOf[i]]]++] = order[i];
-    order.swap(sorted);
-  } else {
-    struct Entry {
-      std::uint64_t prefix;
-      std::uint32_t key;
-      std::uint32_t position;
-    };
-    std::vector<Entry> entries(n);
-    for (std::size_t i = 0; i < n; ++i)
-      entries[i] = {keys.Prefix(keyOf[i]), keyOf[i], static_cast<std::uint32_t>(i)};
-    std::vector<std::uint32_t>().swap(keyOf);
-    SortOnTwoThreads(entries, [&keys](const Entry& a, const Entry& b) {
-      if (a.prefix != b.prefix) return a.prefix < b.prefix;
-      if (keys.Less(a.key, b.key)) return true;
-      if (keys.Less(b.key, a.key)) return false;
-      return a.position < b.position;
-    });
-    for (std::size_t i = 0; i < n; ++i) entries[i].key = order[entries[i].position];
-    for (std::size_t i = 0; i < n; ++i) order[i] = entries[i].key;
+    return place;
   }
+
+ private:
+  std::vector<Rank> ranks_;
+  KeyArena keys_;
+};
+
+// The order of a column with many different texts. Each cell is reduced to a 64-bit prefix (its
+// rank in the top byte, then the first seven bytes of its collation key), and the positions are
+// sorted by (prefix, position). A collation key holds a zero byte only at its end, so a prefix
+// whose last byte is zero holds the whole key: equal prefixes of that kind are equal cells, which
+// keep their order. Only runs of equal prefixes that cut their keys short have the full keys of
+// their cells made, and are ordered by them.
+class RowOrder::PrefixSort {
+ public:
+#pragma pack(push, 4)
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint32_t position;
+  };
+#pragma pack(pop)
+
+  PrefixSort(const std::vector<std::uint32_t>& order, const CellText& cell, int column)
+      : order_(order), cell_(cell), column_(column), entries_(order.size()) {}
+
+  // Makes the prefixes of the cells at `positions`.
+  void Fill(std::span<const std::uint32_t> positions, const TextCollator& collator) {
+    std::vector<std::uint8_t> key;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      PrefetchSlots(positions, k, order_, entries_.data());
+      const std::uint32_t i = positions[k];
+      const std::u16string text = cell_(order_[i], column_);
+      const Rank rank = vorlex::RankOf(text, column_);
+      key.clear();
+      if (rank != kEmpty) collator.AppendSortKey(text, key);
+      std::uint64_t prefix = std::uint64_t{rank} << 56;
+      for (std::size_t b = 0; b < std::min<std::size_t>(key.size(), 7); ++b)
+        prefix |= std::uint64_t{key[b]} << (48 - 8 * b);
+      entries_[i] = {prefix, i};
+    }
+  }
+
+  // Sorts the positions and returns the row ids in their new order.
+  std::vector<std::uint32_t> Sorted(const TextCollator& collator) {
+    SortOnTwoThreads(entries_, [](const Entry& a, const Entry& b) {
+      return a.prefix != b.prefix ? a.prefix < b.prefix : a.position < b.position;
+    });
+    for (std::size_t first = 0; first < entries_.size();) {
+      std::size_t last = first + 1;
+      while (last < entries_.size() && entries_[last].prefix == entries_[first].prefix) ++last;
+      if (last - first > 1 && (entries_[first].prefix & 0xFF) != 0)
+        OrderByWholeKeys(first, last, collator);
+      first = last;
+    }
+    std::vector<std::uint32_t> sorted(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) sorted[i] = order_[entries_[i].position];
+    return sorted;
+  }
+
+ private:
+  // Orders entries [first, last), which share a prefix that cuts their keys short, by their
+  // whole keys; they are in position order, so a stable sort keeps equal cells in it.
+  void OrderByWholeKeys(std::size_t first, std::size_t last, const TextCollator& collator) {
+    KeyArena keys;
+    for (std::size_t i = first; i < last; ++i)
+      keys.Add(cell_(order_[entries_[i].position], column_), collator);
+    std::vector<std::uint32_t> byKey(last - first);
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::stable_sort(byKey.begin(), byKey.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+      return KeyLess(keys.Key(a), keys.Key(b));
+    });
+    std::vector<Entry> run(entries_.begin() + static_cast<std::ptrdiff_t>(first),
+                           entries_.begin() + static_cast<std::ptrdiff_t>(last));
+    for (std::size_t k = 0; k < run.size(); ++k) entries_[first + k] = run[byKey[k]];
+  }
+
+  const std::vector<std::uint32_t>& order_;
+  const CellText& cell_;
+  int column_;
+  std::vector<Entry> entries_;
+};
+
+// A stable sort whose less-than is "compare < 0". Each cell's rank and collation key are made
+// once, in row order where it can, so the sort compares bytes instead of collating texts again
+// and again. A column of few different texts is ordered in one linear pass; any other by its key
+// prefixes.
+void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) const {
+  const bool byRow = IsPermutation(order);
+  if (!SortByFewKeys(order, byRow, cell)) SortByPrefixes(order, byRow, cell);
+}
+
+// Orders the positions by the place of their keys, counted in one pass; false without a change
+// when the column holds more than a few different texts.
+bool RowOrder::SortByFewKeys(std::vector<std::uint32_t>& order, bool byRow,
+                             const CellText& cell) const {
+  const std::size_t n = order.size();
+  const Visits visits(order, byRow);
+  // The key number of each visit; left unset, so that giving up early costs no pass over it.
+  const auto keyNumbers = std::make_unique_for_overwrite<std::uint32_t[]>(n);
+  const std::span<std::uint32_t> keyAt(keyNumbers.get(), n);
+  std::array<FewKeys, 2> tables;
+  std::size_t secondFrom = n;        // the first visit of the second table
+  std::atomic<bool> giveUp = false;  // set by whichever table gives up
+  OverBothHalves(
+      n, collator_,
+      [&](std::size_t half, std::size_t first, std::size_t last, const TextCollator& collator) {
+        if (half == 1) secondFrom = first;
+        tables[half].Build(visits, first, last, cell, sortColumn_, collator, keyAt, giveUp);
+      });
+  if (giveUp) return false;
+  const std::uint32_t shift = tables[0].Append(tables[1]);
+  for (std::size_t k = secondFrom; k < n; ++k) keyAt[k] += shift;
+  // Equal keys share a place; the rows are counted into places, then put there in display order.
+  const std::vector<std::uint32_t> place = tables[0].Places();
+  // The key of display position i; the visit of a position a little ahead is asked for early,
+  // since in a sorted list the visits lie all over keyAt.
+  auto placeAt = [&](std::size_t i) {
+    if (i + kVisitAhead < n) PrefetchMemory(keyAt.data() + visits.Of(i + kVisitAhead));
+    return place[keyAt[visits.Of(i)]];
+  };
+  std::vector<std::size_t> next(tables[0].Count() + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) ++next[placeAt(i) + 1];
+  std::partial_sum(next.begin(), next.end(), next.begin());
+  std::vector<std::uint32_t> sorted(n);
+  for (std::size_t i = 0; i < n; ++i) sorted[next[placeAt(i)]++] = order[i];
+  order.swap(sorted);
+  return true;
+}
+
+void RowOrder::SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow,
+                              const CellText& cell) const {
+  // Positions in the order of their row ids, so that the cells are made in record order.
+  std::vector<std::uint32_t> visit = PositionsByRow(order, byRow);
+  PrefixSort prefixes(order, cell, sortColumn_);
+  OverBothHalves(
+      visit.size(), collator_,
+      [&](std::size_t, std::size_t first, std::size_t last, const TextCollator& collator) {
+        prefixes.Fill(std::span<const std::uint32_t>(visit).subspan(first, last - first), collator);
+      });
+  std::vector<std::uint32_t>().swap(visit);
+  order = prefixes.Sorted(collator_);
 }
 
 }  // namespace vorlex

@@ -33,10 +33,11 @@ class RowOrder {
   int SortColumn() const { return sortColumn_; }
 
  private:
-  class KeyTable;
+  class FewKeys;
+  class PrefixSort;
   void Sort(std::vector<std::uint32_t>& order, const CellText& cell) const;
-  KeyTable MakeKeys(const std::vector<std::uint32_t>& order, const CellText& cell,
-                    std::vector<std::uint32_t>& keyOf) const;
+  bool SortByFewKeys(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
+  void SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
 
   const TextCollator& collator_;
   int sortColumn_ = 0;

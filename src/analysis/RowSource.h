@@ -21,6 +21,8 @@ class RowSource {
 
   // The caption (column 0) or cell `column` (1 to 7) of row.
   std::u16string Cell(const WordRow& row, int column) const;
+  // Where the image holds the byte at `offset`, for fetching it ahead of use.
+  const std::uint8_t* ByteAddress(std::uint32_t offset) const { return image_->data() + offset; }
 
   // Decodes record data into its word. Calls onRefused() for each refused position (base digit
   // 11 to 15); throws RangeError for a symbol index outside the symbol text.

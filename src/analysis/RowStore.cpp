@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Prefetch.h"
+
 namespace vorlex {
 
 void RowStore::Clear() {
@@ -56,6 +58,32 @@ std::u16string RowStore::Cell(std::size_t index, int column) const {
   std::size_t inBlock;
   const BlockRows& rows = Locate(index, inBlock);
   return rows.source->Cell(RowOf(rows, inBlock), column);
+}
+
+RowStore::RowCells RowStore::Cells(std::size_t index) const {
+  std::size_t inBlock;
+  const BlockRows& rows = Locate(index, inBlock);
+  const WordRow row = RowOf(rows, inBlock);
+  RowCells cells;
+  for (int column = 0; column < kColumnCount; ++column)
+    cells[static_cast<std::size_t>(column)] = rows.source->Cell(row, column);
+  return cells;
+}
+
+void RowStore::PrefetchIndexEntry(std::size_t index) const {
+  if (index >= size_) return;
+  std::size_t inBlock;
+  const BlockRows& rows = Locate(index, inBlock);
+  if (inBlock > 0) PrefetchMemory(rows.index->StartAddress(inBlock - 1));
+}
+
+void RowStore::PrefetchRecordBytes(std::size_t index) const {
+  if (index >= size_) return;
+  std::size_t inBlock;
+  const BlockRows& rows = Locate(index, inBlock);
+  const WordRow row = RowOf(rows, inBlock);
+  PrefetchMemory(rows.source->ByteAddress(row.start));
+  if (row.end > row.start + 1) PrefetchMemory(rows.source->ByteAddress(row.end - 1));
 }
 
 std::int32_t RowStore::LargestNumber() const {

@@ -39,8 +39,13 @@ class RowsWriter {
   void JsonRows();
 
  private:
-  void JsonString(std::u16string_view text);
-  void CsvField(std::u16string_view text);
+  template <typename WriteRow>
+  void EachRow(WriteRow&& writeRow);
+
+  static void TsvLine(Utf8Output& out, std::span<const std::u16string> cells);
+  static void CsvLine(Utf8Output& out, std::span<const std::u16string> cells);
+  static void JsonString(Utf8Output& out, std::u16string_view text);
+  static void CsvField(Utf8Output& out, std::u16string_view text);
   static std::vector<std::u16string> Captions();
 
   Utf8Output& out_;

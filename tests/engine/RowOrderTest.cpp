@@ -142,6 +142,17 @@ TEST(ColumnClick, EmptyCellsGoLastAndKeepTheirOrder) {
   EXPECT_EQ(order, (std::vector<std::uint32_t>{4, 3, 1, 0, 2, 5}));
 }
 
+// What two plain stable sorts by the compare rule give: the first by `column`, then by "blk".
+template <typename Cell>
+std::vector<std::uint32_t> TwoStableSorts(std::vector<std::uint32_t> order, const Cell& cell,
+                                          int column, const TextCollator& collator) {
+  for (const int pass : {column, 1})
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return CompareCells(cell(a, pass), cell(b, pass), pass, collator) < 0;
+    });
+  return order;
+}
+
 // A long list (made on two threads) in a shuffled display order gives exactly what two plain
 // stable sorts by the compare rule give: many different words with case and accent variants,
 // empty and marked cells, and a column of few different values.
@@ -166,14 +177,48 @@ TEST(ColumnClick, ALongListSortsAsTwoStableSortsByTheCompareRule) {
     std::vector<std::uint32_t> order(kRows);
     std::iota(order.begin(), order.end(), 0u);
     std::shuffle(order.begin(), order.end(), random);
-    std::vector<std::uint32_t> expected = order;
-    for (const int pass : {column, 1})
-      std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return CompareCells(cell(a, pass), cell(b, pass), pass, collator) < 0;
-      });
+    const std::vector<std::uint32_t> expected = TwoStableSorts(order, cell, column, collator);
     RowOrder rowOrder(collator);
     rowOrder.ColumnClick(order, cell, column);
     EXPECT_EQ(order, expected) << "column " << column;
+  }
+}
+
+// Cells whose collation keys agree far beyond their first bytes are ordered by their whole keys
+// (equal ones, differing only in case, keep their order); a column that turns from few to many
+// different texts late in the list, or only in the half of it made on the other thread, is
+// ordered like any other; and a display order that lists some rows twice is sorted as it
+// stands.
+TEST(ColumnClick, LongSharedKeyBeginningsAndLateVarietySortAsTwoStableSorts) {
+  const TextCollator collator("");
+  std::mt19937 random(11);
+  constexpr std::uint32_t kRows = 60000;
+  std::vector<std::u16string> words(kRows), late(kRows), blocks(kRows);
+  for (std::uint32_t row = 0; row < kRows; ++row) {
+    std::u16string tail = Widen(std::to_string(random() % 3000));
+    if (random() % 3 == 0) tail += u"B";
+    if (random() % 3 == 0) tail += u"b";
+    words[row] = (random() % 2 == 0 ? u"Interchangeability" : u"interchangeabilitY") + tail;
+    if (random() % 50 == 0) words[row] = u"interchange";
+    late[row] = row < kRows * 3 / 4 ? u"same" : Widen(std::to_string(random() % 400));
+    blocks[row] = Widen(PaddedDecimal(1 + random() % 10, 2));
+  }
+  auto cell = [&](std::uint32_t row, int column) {
+    return column == 1 ? blocks[row] : column == 5 ? late[row] : words[row];
+  };
+  std::vector<std::uint32_t> shuffled(kRows);
+  std::iota(shuffled.begin(), shuffled.end(), 0u);
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  std::vector<std::uint32_t> repeating(shuffled.begin(), shuffled.begin() + kRows / 2);
+  repeating.insert(repeating.end(), shuffled.begin(), shuffled.begin() + kRows / 2);
+  for (const int column : {5, 6}) {
+    for (const auto& start : {shuffled, repeating}) {
+      std::vector<std::uint32_t> order = start;
+      RowOrder rowOrder(collator);
+      rowOrder.ColumnClick(order, cell, column);
+      EXPECT_EQ(order, TwoStableSorts(start, cell, column, collator))
+          << "column " << column << ", " << start.size() << " rows shown";
+    }
   }
 }
 

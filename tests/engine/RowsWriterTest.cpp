@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <random>
 
 #include "AnalysisRun.h"
 #include "RowMatcher.h"
@@ -18,14 +20,52 @@ std::unique_ptr<AnalysisRun> QuotingRun() {
   return RunImage(EncodeDictionary({u"say\"hi\"", u"a,b", u"plain", u"ключ"}));
 }
 
-std::string Written(const AnalysisRun& run, RowsFormat format) {
-  std::vector<std::uint32_t> order(run.out.rows.Size());
-  std::iota(order.begin(), order.end(), 0u);
+std::string Written(const AnalysisRun& run, RowsFormat format,
+                    std::span<const std::uint32_t> order) {
   std::string text;
   Utf8Output out(text);
   RowsWriter(out, run.out.rows, order).Write(format);
   out.Flush();
   return text;
+}
+
+std::string Written(const AnalysisRun& run, RowsFormat format) {
+  std::vector<std::uint32_t> order(run.out.rows.Size());
+  std::iota(order.begin(), order.end(), 0u);
+  return Written(run, format, order);
+}
+
+// A long list is formatted on two threads: whatever the format and the order, its bytes are those
+// of the rows written one at a time, in that order.
+TEST(RowsWriter, ALongListGivesTheBytesOfItsRowsOneByOne) {
+  const auto run = RunImage(EncodeDictionary(SyntheticWords(70000, 5)));
+  std::vector<std::uint32_t> order(run->out.rows.Size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::shuffle(order.begin(), order.end(), std::mt19937(3));
+  // Each format's output for one row, with what comes before the first and after the last row.
+  struct Form {
+    RowsFormat format;
+    std::string head, between, tail;
+  };
+  const Form forms[] = {
+      {RowsFormat::kWords, "", "", ""},
+      {RowsFormat::kTsv, "#\tblk\t# in blk\tx\tlen\tunknown\tdecoded\tfull hex\n", "", ""},
+      {RowsFormat::kCsv, "#,blk,# in blk,x,len,unknown,decoded,full hex\r\n", "", ""},
+      {RowsFormat::kJson, "{\"rows\": [\n  ", ",\n  ", "\n]}\n"},
+  };
+  for (const Form& form : forms) {
+    std::string expected = form.head;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const std::string one = Written(*run, form.format, std::span(order).subspan(i, 1));
+      ASSERT_EQ(one.rfind(form.head, 0), 0u);
+      ASSERT_GE(one.size(), form.head.size() + form.tail.size());
+      if (i > 0) expected += form.between;
+      expected += one.substr(form.head.size(), one.size() - form.head.size() - form.tail.size());
+    }
+    expected += form.tail;
+    EXPECT_TRUE(Written(*run, form.format, order) == expected)
+        << "format " << static_cast<int>(form.format);
+  }
 }
 
 TEST(RowsWriter, CsvQuotesFieldsWithQuotesCommasAndLineBreaksOnly) {
