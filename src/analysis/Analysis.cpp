@@ -370,6 +370,9 @@ const std::array<std::uint32_t, 256>& DataLengths() {
 
 // How many records the split of [pos, end) meets, the one whose header byte has no data length
 // included: the size of the block's index.
+// Bodies longer than this count their records before the scan.
+constexpr std::uint32_t kCountedBodyBytes = 1 << 20;
+
 std::size_t CountRecords(const ByteImage& data, std::uint32_t pos, std::uint32_t end) {
   const std::array<std::uint32_t, 256>& lengths = DataLengths();
   std::size_t count = 0;
@@ -391,8 +394,13 @@ void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
   const ByteImage& data = *fileData_;
   const std::int32_t blockNumber = records.Block();
   const std::uint32_t bodyEnd = records.BodyEnd();
-  // One more for where a failing scan stops.
-  records.Reserve(CountRecords(data, records.BodyStart(), bodyEnd) + 1);
+  // One more for where a failing scan stops. A record takes at least three bytes but for a
+  // truncated last one: a small body reserves for that many, a large one counts its records
+  // first so that its index takes no more room than it needs.
+  const std::uint32_t bodyBytes = bodyEnd - records.BodyStart();
+  records.Reserve(bodyBytes <= kCountedBodyBytes
+                      ? bodyBytes / kRecordHeaderSize + 2
+                      : CountRecords(data, records.BodyStart(), bodyEnd) + 1);
   const std::array<std::uint32_t, 256>& lengths = DataLengths();
   std::int32_t recordNumber = 0;
   std::uint32_t scanned = records.BodyStart();  // the end of the last record in the index
@@ -423,8 +431,7 @@ void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
 
 void Analysis::DecodeWord(std::span<const std::uint8_t> data, std::uint8_t xNibble) {
   if (!unsupportedFormat_ && (xNibble < 8 || xNibble > 11))
-    rowSource_->ForEachSymbol(
-        data, [](char16_t) {}, [this] { LogDecodeError(); });
+    rowSource_->Check(data, [this] { LogDecodeError(); });
   NextRowNumber();
 }
 

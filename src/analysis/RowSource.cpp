@@ -13,7 +13,13 @@ RowSource::RowSource(std::shared_ptr<const ByteImage> image, std::u16string symb
     : image_(std::move(image)),
       symbols_(std::move(symbols)),
       bases_(bases),
-      blockCaption_(std::move(blockCaption)) {}
+      blockCaption_(std::move(blockCaption)) {
+  for (unsigned base = 0; base < 16; ++base)
+    for (unsigned offset = 0; offset < 16; ++offset)
+      positions_[base << 4 | offset] = base > 10                                      ? kRefused
+                                       : offset + bases_[base] + 1u > symbols_.size() ? kOutside
+                                                                                      : kSymbol;
+}
 
 std::span<const std::uint8_t> RowSource::Bytes(std::uint32_t first, std::uint32_t last) const {
   return std::span<const std::uint8_t>(image_->data() + first, last - first);

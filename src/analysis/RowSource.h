@@ -34,7 +34,19 @@ class RowSource {
   void ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
                      OnRefused&& onRefused) const;
 
+  // What decoding record data does beside making the text: onRefused() for each refused
+  // position, RangeError at the first symbol index outside the symbol text.
+  template <typename OnRefused>
+  void Check(std::span<const std::uint8_t> data, OnRefused&& onRefused) const;
+
  private:
+  // What a position with base digit b and offset digit o gives, at [b * 16 + o].
+  enum Position : std::uint8_t { kSymbol, kRefused, kOutside };
+  static unsigned Nibble(std::span<const std::uint8_t> data, std::size_t digit) {
+    // The high nibble of a byte comes first.
+    return (data[digit / 2] >> (digit % 2 == 0 ? 4 : 0)) & 0x0Fu;
+  }
+
   std::u16string DecodedCell(const WordRow& row) const;
   std::span<const std::uint8_t> Bytes(std::uint32_t first, std::uint32_t last) const;
 
@@ -42,6 +54,7 @@ class RowSource {
   std::u16string symbols_;
   std::array<std::uint8_t, 12> bases_;
   std::u16string blockCaption_;  // translated "------- Block "
+  std::array<Position, 256> positions_;
 };
 
 // Record data of n hex digits is read as a first half (digits 1 to n/2, the base digits) and a
@@ -64,6 +77,22 @@ void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onS
     const std::size_t index = nibble(positions + i) + bases_[baseDigit] + 1u;
     if (index > symbols_.size()) throw RangeError();
     onSymbol(symbols_[index - 1]);
+  }
+}
+
+template <typename OnRefused>
+void RowSource::Check(std::span<const std::uint8_t> data, OnRefused&& onRefused) const {
+  const std::size_t count = data.size();
+  // Nearly every record holds symbols only: one pass without branches tells so.
+  unsigned any = kSymbol;
+  for (std::size_t i = 0; i < count; ++i)
+    any |= positions_[Nibble(data, i) << 4 | Nibble(data, count + i)];
+  if (any == kSymbol) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Position position = positions_[Nibble(data, i) << 4 | Nibble(data, count + i)];
+    if (position == kSymbol) continue;
+    if (position == kOutside) throw RangeError();
+    onRefused();
   }
 }
 
