@@ -312,8 +312,8 @@ TEST_F(DumpToolTest, MapSpansMatchTheBytesAndTheRows) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.out.find("\tstop\t4\t2\n"), std::string::npos) << failed.out;
   const std::string failedFile = Write(FailsInBlockFour()).string();
-  EXPECT_EQ(failed.err, "vorlex-dump: " + failedFile + ": Range check error.\nvorlex-dump: " +
-                            failedFile +
+  EXPECT_EQ(failed.err, "vorlex-dump: " + failedFile +
+                            ": Range check error.\nvorlex-dump: " + failedFile +
                             ": Block 4, record 2 at offset 0x0000004B: the record header byte "
                             "0xC1 gives no data length\n");
   for (const char* usage : {"--map --json x", "--map --hex x", "--summary --map x"})
