@@ -41,11 +41,44 @@ void WordListModel::EndUpdate() {
 void WordListModel::Clear() {
   BeginUpdate();
   rows_.Clear();
-  order_.clear();
-  placeOf_.clear();
+  // Their memory goes too: the next file's rows start in the order added.
+  order_ = {};
+  placeOf_ = {};
   shown_.clear();
   matches_.clear();
   EndUpdate();
+}
+
+template <typename Visit>
+void WordListModel::ForEachInOrder(Visit&& visit) const {
+  if (order_.empty()) {
+    for (std::size_t id = 0; id < rows_.Size(); ++id) visit(static_cast<std::uint32_t>(id));
+    return;
+  }
+  for (const std::uint32_t id : order_) visit(id);
+}
+
+void WordListModel::HoldOrder() const {
+  if (!order_.empty() || rows_.Size() == 0) return;
+  order_.resize(rows_.Size());
+  std::iota(order_.begin(), order_.end(), 0u);
+}
+
+const std::vector<std::uint32_t>& WordListModel::Shown() const {
+  if (filterOn_) return shown_;
+  HoldOrder();
+  return order_;
+}
+
+std::size_t WordListModel::ShownCount() const {
+  return filterOn_ ? shown_.size() : rows_.Size();
+}
+
+std::uint32_t WordListModel::RowId(int place) const {
+  const auto at = static_cast<std::size_t>(place);
+  if (filterOn_) return shown_.at(at);
+  if (place < 0 || at >= rows_.Size()) throw std::out_of_range("word list place");
+  return order_.empty() ? static_cast<std::uint32_t>(at) : order_[at];
 }
 
 void WordListModel::Add(BlockRows rows) {
@@ -54,23 +87,26 @@ void WordListModel::Add(BlockRows rows) {
     throw std::length_error("word list");
   // Rows added while the filter is on match nothing yet, so they are not shown.
   const bool shown = !filterOn_;
-  const int at = static_cast<int>(order_.size());
+  const int at = static_cast<int>(rows_.Size());
   if (updateDepth_ == 0 && shown) beginInsertRows({}, at, at + static_cast<int>(count) - 1);
   // New rows are shown after the others in the order added, whatever order those are in.
   const std::size_t first = rows_.Size();
   if (!placeOf_.empty())
     for (std::size_t id = first; id < first + count; ++id)
-      placeOf_.push_back(static_cast<std::uint32_t>(order_.size() + (id - first)));
-  order_.resize(first + count);
-  std::iota(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
-            static_cast<std::uint32_t>(first));
+      placeOf_.push_back(static_cast<std::uint32_t>(id));
+  if (!order_.empty()) {
+    order_.resize(first + count);
+    std::iota(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
+              static_cast<std::uint32_t>(first));
+  }
   rows_.Add(std::move(rows));
-  if (matches_.size() < rows_.Size()) matches_.resize(rows_.Size(), false);
+  // While a find text is set its flags cover every row; without one there are none to keep.
+  if (!matches_.empty() && matches_.size() < rows_.Size()) matches_.resize(rows_.Size(), false);
   if (updateDepth_ == 0 && shown) endInsertRows();
 }
 
 std::u16string WordListModel::CellText(int row, int column) const {
-  return rows_.Cell(Shown().at(static_cast<std::size_t>(row)), column);
+  return rows_.Cell(RowId(row), column);
 }
 
 void WordListModel::RebuildShown() {
@@ -79,8 +115,9 @@ void WordListModel::RebuildShown() {
     shown_.shrink_to_fit();
     return;
   }
-  for (std::uint32_t id : order_)
+  ForEachInOrder([this](std::uint32_t id) {
     if (id < matches_.size() && matches_[id]) shown_.push_back(id);
+  });
 }
 
 void WordListModel::SetMatches(std::vector<bool> matches) {
@@ -100,20 +137,22 @@ void WordListModel::SetFilter(bool on) {
 }
 
 bool WordListModel::MatchAt(int row) const {
-  if (row < 0 || static_cast<std::size_t>(row) >= Shown().size()) return false;
-  const std::uint32_t id = Shown()[static_cast<std::size_t>(row)];
+  if (row < 0 || static_cast<std::size_t>(row) >= ShownCount()) return false;
+  const std::uint32_t id = RowId(row);
   return id < matches_.size() && matches_[id];
 }
 
 int WordListModel::MatchCount() const {
   if (filterOn_) return static_cast<int>(shown_.size());
   int count = 0;
-  for (std::uint32_t id : order_) count += (id < matches_.size() && matches_[id]) ? 1 : 0;
+  ForEachInOrder([this, &count](std::uint32_t id) {
+    count += (id < matches_.size() && matches_[id]) ? 1 : 0;
+  });
   return count;
 }
 
 int WordListModel::FindMatch(int from, bool forward) const {
-  const int count = static_cast<int>(Shown().size());
+  const int count = static_cast<int>(ShownCount());
   if (count == 0) return -1;
   from = std::clamp(from, 0, count - 1);
   for (int step = 0; step < count; ++step) {
@@ -136,10 +175,10 @@ void WordListModel::ColumnClick(int column) {
   const QModelIndexList before = persistentIndexList();
   std::vector<std::uint32_t> ids;
   ids.reserve(static_cast<std::size_t>(before.size()));
-  for (const QModelIndex& index : before)
-    ids.push_back(Shown()[static_cast<std::size_t>(index.row())]);
+  for (const QModelIndex& index : before) ids.push_back(RowId(index.row()));
 
   // The whole list is sorted; the filter then shows its matching rows in the new order.
+  HoldOrder();
   rowOrder_.ColumnClick(
       order_, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, column);
   RebuildShown();
@@ -157,7 +196,7 @@ void WordListModel::ColumnClick(int column) {
 }
 
 int WordListModel::PlaceOf(std::uint32_t id) const {
-  if (id >= order_.size()) return -1;
+  if (id >= rows_.Size()) return -1;
   auto placeInOrder = [this](std::uint32_t row) { return placeOf_.empty() ? row : placeOf_[row]; };
   const std::uint32_t place = placeInOrder(id);
   if (!filterOn_) return static_cast<int>(place);
@@ -171,7 +210,7 @@ int WordListModel::PlaceOf(std::uint32_t id) const {
 }
 
 int WordListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(Shown().size());
+  return parent.isValid() ? 0 : static_cast<int>(ShownCount());
 }
 
 int WordListModel::columnCount(const QModelIndex& parent) const {

@@ -46,13 +46,14 @@ class WordListModel : public QAbstractTableModel {
   std::u16string CellText(int row, int column) const;
   // The id of the row shown at `place`, and the place where the row `id` is shown (-1 when the
   // filter hides it).
-  std::uint32_t RowId(int place) const { return Shown().at(static_cast<std::size_t>(place)); }
+  std::uint32_t RowId(int place) const;
   int PlaceOf(std::uint32_t id) const;
 
   // The rows and the ids of the rows shown, in display order (all rows, or the matching ones
-  // while the filter is on).
+  // while the filter is on). The display order is held only once a sort changed it: asking for
+  // the ids of all rows before that makes it.
   const RowStore& Rows() const { return rows_; }
-  const std::vector<std::uint32_t>& Shown() const { return filterOn_ ? shown_ : order_; }
+  const std::vector<std::uint32_t>& Shown() const;
 
   // The rows that the find text matches, one flag per row id; an empty vector matches nothing.
   void SetMatches(std::vector<bool> matches);
@@ -77,8 +78,16 @@ class WordListModel : public QAbstractTableModel {
  private:
   RowStore rows_;
   void RebuildShown();
+  std::size_t ShownCount() const;
+  // Calls visit(id) for the ids of all rows in display order.
+  template <typename Visit>
+  void ForEachInOrder(Visit&& visit) const;
+  // Makes the display order of rows still in added order.
+  void HoldOrder() const;
 
-  std::vector<std::uint32_t> order_;    // row ids in display order
+  // Row ids in display order; empty while the rows are in the order added, to spare 4 bytes a
+  // row until a sort needs them.
+  mutable std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> placeOf_;  // place in order_ by row id; empty while in added order
   std::vector<std::uint32_t> shown_;    // the matching ids of order_, while the filter is on
   std::vector<bool> matches_;           // by row id

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <numeric>
 
 #include "UiFixture.h"
 #include "WdbBuilder.h"
@@ -136,6 +137,40 @@ class WordListTest : public QObject {
     ui.Open(SortFixture());
     QCOMPARE(ui.Column(0), Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     QCOMPARE(main.Words().SortColumn(), 1);
+  }
+
+  // Until a sort the rows are shown in the order added: ids, places and the rows the find filter
+  // shows agree with that order, and the list of all ids is made when asked for.
+  void beforeASortPlacesAreTheOrderAdded() {
+    UiFixture ui;
+    ui.Open(SortFixture());
+    vorlex::ui::WordListModel& words = ui.Main().Words();
+    const int count = words.rowCount();
+    QCOMPARE(count, 13);
+    for (int place = 0; place < count; ++place) {
+      QCOMPARE(words.RowId(place), static_cast<std::uint32_t>(place));
+      QCOMPARE(words.PlaceOf(static_cast<std::uint32_t>(place)), place);
+    }
+    QCOMPARE(words.PlaceOf(13), -1);
+    std::vector<std::uint32_t> all(13);
+    std::iota(all.begin(), all.end(), 0u);
+    QCOMPARE(words.Shown(), all);
+
+    UiFixture filtered;
+    filtered.Open(SortFixture());
+    vorlex::ui::WordListModel& some = filtered.Main().Words();
+    std::vector<bool> matches(13, false);
+    matches[2] = matches[7] = matches[11] = true;
+    some.SetMatches(matches);
+    some.SetFilter(true);
+    QCOMPARE(some.Shown(), (std::vector<std::uint32_t>{2, 7, 11}));
+    QCOMPARE(some.RowId(1), 7u);
+    QCOMPARE(some.PlaceOf(11), 2);
+    QCOMPARE(some.PlaceOf(3), -1);
+    QCOMPARE(some.MatchCount(), 3);
+    some.SetFilter(false);
+    QCOMPARE(some.MatchCount(), 3);
+    QCOMPARE(some.FindMatch(8, true), 11);
   }
 
   void aClickOnAnEmptyListChangesNothing() {
