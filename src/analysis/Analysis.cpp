@@ -368,11 +368,11 @@ const std::array<std::uint32_t, 256>& DataLengths() {
   return lengths;
 }
 
-// How many records the split of [pos, end) meets, the one whose header byte has no data length
-// included: the size of the block's index.
 // Bodies longer than this count their records before the scan.
 constexpr std::uint32_t kCountedBodyBytes = 1 << 20;
 
+// How many records the split of [pos, end) meets, the one whose header byte has no data length
+// included: the size of the block's index.
 std::size_t CountRecords(const ByteImage& data, std::uint32_t pos, std::uint32_t end) {
   const std::array<std::uint32_t, 256>& lengths = DataLengths();
   std::size_t count = 0;
