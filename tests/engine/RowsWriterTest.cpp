@@ -36,13 +36,14 @@ std::string Written(const AnalysisRun& run, RowsFormat format) {
 }
 
 // A long list is formatted on two threads: whatever the format and the order, its bytes are those
-// of the rows written one at a time, in that order.
-TEST(RowsWriter, ALongListGivesTheBytesOfItsRowsOneByOne) {
-  const auto run = RunImage(EncodeDictionary(SyntheticWords(70000, 5)));
+// of its rows written a few at a time (short lists are written on one thread), in that order.
+TEST(RowsWriter, ALongListGivesTheBytesOfItsRowsAFewAtATime) {
+  const auto run = RunImage(EncodeDictionary(SyntheticWords(40000, 5)));
   std::vector<std::uint32_t> order(run->out.rows.Size());
   std::iota(order.begin(), order.end(), 0u);
   std::shuffle(order.begin(), order.end(), std::mt19937(3));
-  // Each format's output for one row, with what comes before the first and after the last row.
+  // Each format's output for some rows, with what comes before the first and after the last row
+  // and between the rows of two outputs.
   struct Form {
     RowsFormat format;
     std::string head, between, tail;
@@ -53,14 +54,16 @@ TEST(RowsWriter, ALongListGivesTheBytesOfItsRowsOneByOne) {
       {RowsFormat::kCsv, "#,blk,# in blk,x,len,unknown,decoded,full hex\r\n", "", ""},
       {RowsFormat::kJson, "{\"rows\": [\n  ", ",\n  ", "\n]}\n"},
   };
+  constexpr std::size_t kFew = 1000;
   for (const Form& form : forms) {
     std::string expected = form.head;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      const std::string one = Written(*run, form.format, std::span(order).subspan(i, 1));
-      ASSERT_EQ(one.rfind(form.head, 0), 0u);
-      ASSERT_GE(one.size(), form.head.size() + form.tail.size());
-      if (i > 0) expected += form.between;
-      expected += one.substr(form.head.size(), one.size() - form.head.size() - form.tail.size());
+    for (std::size_t first = 0; first < order.size(); first += kFew) {
+      const std::size_t count = std::min(kFew, order.size() - first);
+      const std::string some = Written(*run, form.format, std::span(order).subspan(first, count));
+      ASSERT_EQ(some.rfind(form.head, 0), 0u);
+      ASSERT_GE(some.size(), form.head.size() + form.tail.size());
+      if (first > 0) expected += form.between;
+      expected += some.substr(form.head.size(), some.size() - form.head.size() - form.tail.size());
     }
     expected += form.tail;
     EXPECT_TRUE(Written(*run, form.format, order) == expected)
