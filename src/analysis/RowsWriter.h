@@ -38,15 +38,18 @@ class RowsWriter {
   // "rows": followed by the array of rows, each an array of eight JSON strings.
   void JsonRows();
 
+  // The column captions, translated.
+  static std::vector<std::u16string> Captions();
+  // A JSON string: the text in double quotes with the JSON escapes.
+  static void JsonString(Utf8Output& out, std::u16string_view text);
+
  private:
   template <typename WriteRow>
   void EachRow(WriteRow&& writeRow);
 
   static void TsvLine(Utf8Output& out, std::span<const std::u16string> cells);
   static void CsvLine(Utf8Output& out, std::span<const std::u16string> cells);
-  static void JsonString(Utf8Output& out, std::u16string_view text);
   static void CsvField(Utf8Output& out, std::u16string_view text);
-  static std::vector<std::u16string> Captions();
 
   Utf8Output& out_;
   const RowStore& rows_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "HexDump.h"
 #include "TextFormat.h"
@@ -20,19 +21,6 @@ std::size_t Width(std::u16string_view text) {
       std::count_if(text.begin(), text.end(), [](char16_t c) { return c < 0xDC00 || c > 0xDFFF; }));
 }
 }  // namespace
-
-std::vector<std::u16string> DumpWriter::Captions() const {
-  std::vector<std::u16string> captions;
-  for (const char* caption : kColumnCaptions) captions.push_back(Translate(caption));
-  return captions;
-}
-
-void DumpWriter::JsonString(std::u16string_view text) {
-  out_.Raw("\"");
-  out_.Text(text, Escape::kJson);
-  out_.EndText(Escape::kJson);
-  out_.Raw("\"");
-}
 
 void DumpWriter::LogLine(std::size_t line, Escape escape) {
   const LogStore& log = content_.outputs.log;
@@ -60,7 +48,7 @@ void DumpWriter::JsonLogLines() {
 void DumpWriter::JsonError() {
   out_.Raw("\"error\": ");
   if (content_.error)
-    JsonString(*content_.error);
+    RowsWriter::JsonString(out_, *content_.error);
   else
     out_.Raw("null");
 }
@@ -70,13 +58,13 @@ void DumpWriter::Json(bool withHex) {
   out_.Raw("{");
   JsonLogLines();
   out_.Raw(",\n\"info\": ");
-  JsonString(o.info);
+  RowsWriter::JsonString(out_, o.info);
   out_.Raw(",\n\"symbols\": ");
-  JsonString(o.symbols);
+  RowsWriter::JsonString(out_, o.symbols);
   out_.Raw(",\n\"unknown1\": ");
-  JsonString(o.unknown1);
+  RowsWriter::JsonString(out_, o.unknown1);
   out_.Raw(",\n\"unknown2\": ");
-  JsonString(o.unknown2);
+  RowsWriter::JsonString(out_, o.unknown2);
   out_.Raw(",\n");
   Rows().JsonRows();
   out_.Raw(",\n");
@@ -125,24 +113,26 @@ void DumpWriter::Map() {
 }
 
 void DumpWriter::TextTable() {
-  const std::vector<std::u16string> captions = Captions();
+  const RowStore& rows = content_.outputs.rows;
+  const std::vector<std::u16string> captions = RowsWriter::Captions();
   std::array<std::size_t, kColumnCount> widths{};
   for (int column = 0; column < kColumnCount; ++column) widths[column] = Width(captions[column]);
-  for (std::uint32_t row : content_.order)
+  rows.ForEach(content_.order, [&](std::uint32_t row) {
+    const RowStore::RowCells cells = rows.Cells(row);
     for (int column = 0; column < kColumnCount - 1; ++column)
-      widths[column] = std::max(widths[column], Width(content_.outputs.rows.Cell(row, column)));
-  auto cellOut = [&](const std::u16string& text, int column) {
-    out_.Text(text, Escape::kVisible);
-    out_.EndText(Escape::kVisible);
-    if (column < kColumnCount - 1) out_.Raw(std::string(widths[column] - Width(text) + 2, ' '));
-  };
-  for (int column = 0; column < kColumnCount; ++column) cellOut(captions[column], column);
-  out_.Raw("\n");
-  for (std::uint32_t row : content_.order) {
-    for (int column = 0; column < kColumnCount; ++column)
-      cellOut(content_.outputs.rows.Cell(row, column), column);
+      widths[column] = std::max(widths[column], Width(cells[column]));
+  });
+  auto lineOut = [&](std::span<const std::u16string> cells) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      const std::u16string& text = cells[static_cast<std::size_t>(column)];
+      out_.Text(text, Escape::kVisible);
+      out_.EndText(Escape::kVisible);
+      if (column < kColumnCount - 1) out_.Raw(std::string(widths[column] - Width(text) + 2, ' '));
+    }
     out_.Raw("\n");
-  }
+  };
+  lineOut(captions);
+  rows.ForEach(content_.order, [&](std::uint32_t row) { lineOut(rows.Cells(row)); });
 }
 
 void DumpWriter::Text(bool withHex, bool withLog) {

@@ -36,12 +36,10 @@ class DumpWriter {
   void Text(bool withHex, bool withLog);
 
  private:
-  void JsonString(std::u16string_view text);
   void JsonLogLines();
   void LogLine(std::size_t line, Utf8Output::Escape escape);
   void JsonError();
   void TextTable();
-  std::vector<std::u16string> Captions() const;
   RowsWriter Rows();
 
   Utf8Output& out_;
