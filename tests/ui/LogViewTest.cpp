@@ -81,6 +81,18 @@ class LogViewTest : public QObject {
   Q_OBJECT
 
  private:
+  // Opens a small file, adds a line too long for the clipboard, selects all and presses Ctrl+C
+  // over a clipboard that holds "before".
+  LogView& CopyAllOfAHugeLine(UiFixture& ui) {
+    OpenSmall(ui);
+    LogView& log = *ui.Main().logPane;
+    log.AppendBatch(std::make_shared<GeneratedLines>(std::vector<std::size_t>{kHuge}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(&log, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&log, Qt::Key_C, Qt::ControlModifier);
+    return log;
+  }
+
   // A shown main window with a small dictionary opened; its log pane has the focus.
   void OpenSmall(UiFixture& ui) {
     ui.Main().show();
@@ -202,12 +214,7 @@ class LogViewTest : public QObject {
 
   void aSelectionTooLargeToHoldIsNotCopied() {
     UiFixture ui;
-    OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
-    log.AppendBatch(std::make_shared<GeneratedLines>(std::vector<std::size_t>{kHuge}));
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    QTest::keyClick(&log, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&log, Qt::Key_C, Qt::ControlModifier);
+    LogView& log = CopyAllOfAHugeLine(ui);
     QCOMPARE(Clipboard(), QStringLiteral("before"));
     // Deleting it all needs no text of it.
     QTest::keyClick(&log, Qt::Key_Delete);
@@ -327,12 +334,7 @@ class LogViewTest : public QObject {
 
   void aCopyTooLargeForTheClipboardOffersToSaveTheLog() {
     UiFixture ui;
-    OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
-    log.AppendBatch(std::make_shared<GeneratedLines>(std::vector<std::size_t>{kHuge}));
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    QTest::keyClick(&log, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&log, Qt::Key_C, Qt::ControlModifier);
+    LogView& log = CopyAllOfAHugeLine(ui);
     QCOMPARE(ui.saveOffers.size(), std::size_t{1});
     QCOMPARE(ui.saveOffers.front().title, QStringLiteral("Vorlex v0.14"));
     QVERIFY(ui.saveOffers.front().text.contains(QString::number(LogView::kMaxCopyLength)));
