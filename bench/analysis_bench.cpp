@@ -12,11 +12,11 @@
 #include <fstream>
 #include <numeric>
 
-#include "Analysis.h"
-#include "FileReader.h"
-#include "RecordedOutputs.h"
-#include "RowOrder.h"
-#include "TextFormat.h"
+#include "format/Analysis.h"
+#include "format/FileReader.h"
+#include "format/RecordedOutputs.h"
+#include "rows/RowOrder.h"
+#include "text/TextFormat.h"
 #include "WdbDictionary.h"
 
 namespace {

@@ -31,10 +31,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "FindBar.h"
-#include "HexWindow.h"
-#include "LogFileWriter.h"
-#include "MainWindow.h"
+#include "wordlist/FindBar.h"
+#include "hex/HexWindow.h"
+#include "log/LogFileWriter.h"
+#include "main/MainWindow.h"
 #include "WdbDictionary.h"
 
 #if defined(__unix__)

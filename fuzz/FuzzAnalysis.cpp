@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "Analysis.h"
-#include "AnalysisError.h"
-#include "HexDump.h"
-#include "RecordedOutputs.h"
-#include "RowOrder.h"
-#include "TextCollator.h"
-#include "WordRow.h"
+#include "format/Analysis.h"
+#include "format/AnalysisError.h"
+#include "writers/HexDump.h"
+#include "format/RecordedOutputs.h"
+#include "rows/RowOrder.h"
+#include "rows/TextCollator.h"
+#include "rows/WordRow.h"
 
 namespace {
 

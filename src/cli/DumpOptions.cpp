@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "WordRow.h"
+#include "rows/WordRow.h"
 
 namespace vorlex::cli {
 

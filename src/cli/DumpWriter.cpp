@@ -4,10 +4,10 @@
 #include <array>
 #include <span>
 
-#include "HexDump.h"
-#include "TextFormat.h"
-#include "Translate.h"
-#include "WordRow.h"
+#include "writers/HexDump.h"
+#include "text/TextFormat.h"
+#include "text/Translate.h"
+#include "rows/WordRow.h"
 
 namespace vorlex::cli {
 

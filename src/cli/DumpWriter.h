@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ByteImage.h"
-#include "RecordedOutputs.h"
-#include "RowsWriter.h"
-#include "StructureMap.h"
-#include "Utf8Output.h"
+#include "format/ByteImage.h"
+#include "format/RecordedOutputs.h"
+#include "writers/RowsWriter.h"
+#include "structure/StructureMap.h"
+#include "writers/Utf8Output.h"
 
 namespace vorlex::cli {
 

@@ -7,16 +7,16 @@
 #include <numeric>
 #include <system_error>
 
-#include "Analysis.h"
-#include "AnalysisError.h"
+#include "format/Analysis.h"
+#include "format/AnalysisError.h"
 #include "DumpOptions.h"
 #include "DumpWriter.h"
-#include "FileReader.h"
-#include "RecordedOutputs.h"
-#include "RowOrder.h"
-#include "TextCollator.h"
-#include "TextFormat.h"
-#include "Translate.h"
+#include "format/FileReader.h"
+#include "format/RecordedOutputs.h"
+#include "rows/RowOrder.h"
+#include "rows/TextCollator.h"
+#include "text/TextFormat.h"
+#include "text/Translate.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QtTest>
 #include <functional>
 
-#include "AboutWindow.h"
-#include "ShowAbout.h"
-#include "Translate.h"
+#include "about/AboutWindow.h"
+#include "about/ShowAbout.h"
+#include "text/Translate.h"
 
 namespace vorlex::ui {
 

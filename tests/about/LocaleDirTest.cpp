@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "Translate.h"
+#include "text/Translate.h"
 
 namespace vorlex {
 namespace {

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "MainWindow.h"
-#include "Translate.h"
+#include "main/MainWindow.h"
+#include "text/Translate.h"
 
 namespace vorlex::ui {
 

@@ -5,7 +5,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "MarkupText.h"
+#include "about/MarkupText.h"
 
 namespace vorlex::ui {
 

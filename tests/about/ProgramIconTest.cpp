@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QtTest>
 
-#include "ProgramIcon.h"
+#include "about/ProgramIcon.h"
 
 namespace vorlex::ui {
 

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "RichTextItemDelegate.h"
+#include "about/RichTextItemDelegate.h"
 
 namespace vorlex::ui {
 

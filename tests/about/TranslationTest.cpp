@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Analysis.h"
-#include "AnalysisError.h"
-#include "RecordedOutputs.h"
-#include "TextFormat.h"
-#include "Translate.h"
+#include "format/Analysis.h"
+#include "format/AnalysisError.h"
+#include "format/RecordedOutputs.h"
+#include "text/TextFormat.h"
+#include "text/Translate.h"
 #include "WdbBuilder.h"
 
 namespace vorlex {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Analysis.h"
-#include "AnalysisError.h"
+#include "format/Analysis.h"
+#include "format/AnalysisError.h"
 #include "AnalysisRun.h"
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 #include "WdbBuilder.h"
 
 namespace vorlex::testing {

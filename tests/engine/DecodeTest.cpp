@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AnalysisRun.h"
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 #include "WdbBuilder.h"
 
 namespace vorlex::testing {

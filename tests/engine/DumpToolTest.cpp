@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "AnalysisRun.h"
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
-#include "WordRow.h"
+#include "rows/WordRow.h"
 
 namespace vorlex::testing {
 namespace {

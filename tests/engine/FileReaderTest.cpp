@@ -7,8 +7,8 @@
 #include <fstream>
 #include <limits>
 
-#include "AnalysisError.h"
-#include "FileReader.h"
+#include "format/AnalysisError.h"
+#include "format/FileReader.h"
 
 namespace vorlex {
 namespace {

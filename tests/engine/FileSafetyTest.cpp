@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Analysis.h"
-#include "AnalysisError.h"
-#include "RecordedOutputs.h"
+#include "format/Analysis.h"
+#include "format/AnalysisError.h"
+#include "format/RecordedOutputs.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "AnalysisError.h"
-#include "ByteImage.h"
-#include "HexDump.h"
-#include "TextFormat.h"
+#include "format/AnalysisError.h"
+#include "format/ByteImage.h"
+#include "writers/HexDump.h"
+#include "text/TextFormat.h"
 
 namespace vorlex {
 namespace {

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "AnalysisRun.h"
-#include "RowOrder.h"
-#include "TextFormat.h"
+#include "rows/RowOrder.h"
+#include "text/TextFormat.h"
 #include "WdbBuilder.h"
 
 namespace vorlex::testing {

@@ -7,10 +7,10 @@
 #include <random>
 
 #include "AnalysisRun.h"
-#include "RowMatcher.h"
-#include "RowsWriter.h"
+#include "rows/RowMatcher.h"
+#include "writers/RowsWriter.h"
 #include "WdbDictionary.h"
-#include "WordRow.h"
+#include "rows/WordRow.h"
 
 namespace vorlex::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "AnalysisRun.h"
-#include "StructureMap.h"
-#include "TextFormat.h"
+#include "structure/StructureMap.h"
+#include "text/TextFormat.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
 

@@ -1,7 +1,7 @@
 #include "AnalysisRun.h"
 
-#include "AnalysisError.h"
-#include "TextFormat.h"
+#include "format/AnalysisError.h"
+#include "text/TextFormat.h"
 
 namespace vorlex::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Analysis.h"
-#include "RecordedOutputs.h"
+#include "format/Analysis.h"
+#include "format/RecordedOutputs.h"
 
 namespace vorlex::testing {
 

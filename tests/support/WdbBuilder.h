@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteImage.h"
+#include "format/ByteImage.h"
 
 namespace vorlex::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteImage.h"
+#include "format/ByteImage.h"
 
 namespace vorlex::testing {
 

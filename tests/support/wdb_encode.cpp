@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "TextFormat.h"
+#include "text/TextFormat.h"
 #include "WdbDictionary.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include <optional>
 #include <string>
 
-#include "Analysis.h"
-#include "AnalysisError.h"
-#include "FilePath.h"
-#include "HexDump.h"
-#include "RecordedOutputs.h"
-#include "TextFormat.h"
+#include "format/Analysis.h"
+#include "format/AnalysisError.h"
+#include "common/FilePath.h"
+#include "writers/HexDump.h"
+#include "format/RecordedOutputs.h"
+#include "text/TextFormat.h"
 #include "UiFixture.h"
 #include "WdbDictionary.h"
 

@@ -15,12 +15,12 @@
 #include <QTest>
 #include <QUrl>
 
-#include "FindBar.h"
-#include "MainWindow.h"
-#include "RowsWriter.h"
+#include "wordlist/FindBar.h"
+#include "main/MainWindow.h"
+#include "writers/RowsWriter.h"
 #include "UiFixture.h"
 #include "WdbDictionary.h"
-#include "WordRow.h"
+#include "rows/WordRow.h"
 
 using vorlex::ui::testing::SmallDictionary;
 using vorlex::ui::testing::UiFixture;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LogLines.h"
+#include "log/LogLines.h"
 
 namespace vorlex::ui::testing {
 

@@ -10,12 +10,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "StructureShade.h"
-#include "TextFormat.h"
+#include "hex/StructureShade.h"
+#include "text/TextFormat.h"
 #include "UiFixture.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
-#include "WordRow.h"
+#include "rows/WordRow.h"
 
 using vorlex::ByteImage;
 using vorlex::Span;

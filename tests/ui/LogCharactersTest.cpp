@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "GeneratedLines.h"
-#include "LogView.h"
+#include "log/LogView.h"
 
 using vorlex::ui::LogView;
 using vorlex::ui::TextPosition;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "GeneratedLines.h"
-#include "LogDocument.h"
+#include "log/LogDocument.h"
 
 using vorlex::LogStore;
 using vorlex::ui::LogDocument;

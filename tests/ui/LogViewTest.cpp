@@ -16,7 +16,7 @@
 #include <new>
 
 #include "GeneratedLines.h"
-#include "LogFileWriter.h"
+#include "log/LogFileWriter.h"
 #include "UiFixture.h"
 
 using vorlex::ui::LogView;

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ApplicationTitle.h"
+#include "main/ApplicationTitle.h"
 #include "UiFixture.h"
 
 using vorlex::ui::MainWindow;

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "UiFixture.h"
-#include "UiHooks.h"
+#include "common/UiHooks.h"
 #include "WdbBuilder.h"
 
 using vorlex::ByteImage;

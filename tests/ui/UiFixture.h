@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "ByteImage.h"
-#include "HexWindow.h"
-#include "MainWindow.h"
+#include "format/ByteImage.h"
+#include "hex/HexWindow.h"
+#include "main/MainWindow.h"
 
 namespace vorlex::ui::testing {
 

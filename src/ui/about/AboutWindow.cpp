@@ -1,4 +1,4 @@
-#include "AboutWindow.h"
+#include "about/AboutWindow.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "MarkupText.h"
-#include "RichTextItemDelegate.h"
-#include "Translate.h"
+#include "about/MarkupText.h"
+#include "about/RichTextItemDelegate.h"
+#include "text/Translate.h"
 
 namespace vorlex::ui {
 

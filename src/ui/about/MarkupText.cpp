@@ -1,4 +1,4 @@
-#include "MarkupText.h"
+#include "about/MarkupText.h"
 
 #include <optional>
 #include <vector>

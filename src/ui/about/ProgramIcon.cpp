@@ -1,4 +1,4 @@
-#include "ProgramIcon.h"
+#include "about/ProgramIcon.h"
 
 #include <QImage>
 #include <QPainter>

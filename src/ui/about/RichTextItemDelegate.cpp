@@ -1,4 +1,4 @@
-#include "RichTextItemDelegate.h"
+#include "about/RichTextItemDelegate.h"
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
@@ -7,7 +7,7 @@
 #include <QTextDocument>
 #include <cmath>
 
-#include "MarkupText.h"
+#include "about/MarkupText.h"
 
 namespace vorlex::ui {
 

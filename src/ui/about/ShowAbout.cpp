@@ -1,6 +1,6 @@
-#include "ShowAbout.h"
+#include "about/ShowAbout.h"
 
-#include "AboutWindow.h"
+#include "about/AboutWindow.h"
 
 namespace vorlex::ui {
 

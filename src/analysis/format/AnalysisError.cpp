@@ -1,0 +1,35 @@
+#include "format/AnalysisError.h"
+
+#include "text/Translate.h"
+
+namespace vorlex {
+
+FileError::FileError(int code) : AnalysisError(MessageFor(code)), code_(code) {}
+
+FileError FileError::Other(int systemError) {
+  return FileError("I/O error " + std::to_string(systemError), systemError);
+}
+
+std::string FileError::MessageFor(int code) {
+  switch (code) {
+    case kFileNotFound:
+      return "File not found";
+    case kInvalidFilename:
+      return "Invalid filename";
+    case kTooManyOpenFiles:
+      return "Too many open files";
+    case kAccessDenied:
+      return "File access denied";
+    default:
+      return "I/O error " + std::to_string(code);
+  }
+}
+
+InvalidBlockStart::InvalidBlockStart() : AnalysisError(TranslateUtf8(N_("Invalid block start"))) {}
+
+std::u16string MessageBoxText(const std::u16string& message) {
+  if (!message.empty() && message.back() > u'.') return message + u'.';
+  return message;
+}
+
+}  // namespace vorlex

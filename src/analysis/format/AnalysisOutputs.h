@@ -1,0 +1,38 @@
+#pragma once
+// The outputs the analysis writes into: the log, the info line, the three header fields, the
+// word list and the hex view. The program's windows and the command-line tool implement it.
+
+#include <memory>
+#include <string>
+
+#include "log/LogLines.h"
+#include "rows/RowStore.h"
+
+namespace vorlex {
+
+class AnalysisOutputs {
+ public:
+  virtual ~AnalysisOutputs() = default;
+
+  virtual void ClearRows() = 0;
+  virtual void ClearHex() = 0;
+  virtual void ClearLog() = 0;
+
+  // Appends one line to the log.
+  virtual void AppendLogLine(std::u16string line) = 0;
+  // Appends a batch of lines to the log in one operation.
+  virtual void AppendLogBatch(LogBatch batch) = 0;
+
+  virtual void SetInfo(std::u16string text) = 0;
+  virtual void SetSymbols(std::u16string text) = 0;
+  // The symbol text as the symbols field holds it now; word decoding reads it back.
+  virtual std::u16string Symbols() const = 0;
+  virtual void SetUnknown1Bytes(std::u16string text) = 0;
+  virtual void SetUnknown2Bytes(std::u16string text) = 0;
+
+  // Appends the rows of one block at the end of the word list: its block header row and the
+  // word rows of its records, in one operation when the block's scan ends.
+  virtual void AddBlockRows(BlockRows rows) = 0;
+};
+
+}  // namespace vorlex

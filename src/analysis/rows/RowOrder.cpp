@@ -1,0 +1,386 @@
+#include "rows/RowOrder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <span>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "rows/Prefetch.h"
+#include "rows/TwoThreads.h"
+
+namespace vorlex {
+
+namespace {
+
+constexpr char16_t kMarker = u'\x01';
+
+// Where a cell stands before any text comparison: cells that begin with U+0001 first, empty
+// cells last. Cells of the same rank are ordered by the text comparison (empty ones not at all).
+enum Rank : std::uint8_t { kMarked = 0, kPlain = 1, kEmpty = 2 };
+
+Rank RankOf(std::u16string_view cell, int column) {
+  if (column == 0) return kPlain;
+  if (cell.empty()) return kEmpty;
+  return cell.front() == kMarker ? kMarked : kPlain;
+}
+
+// Whether `order` holds each row id from 0 to n - 1 once.
+bool IsPermutation(const std::vector<std::uint32_t>& order) {
+  const std::size_t n = order.size();
+  std::vector<bool> seen(n);
+  for (const std::uint32_t row : order) {
+    if (row >= n || seen[row]) return false;
+    seen[row] = true;
+  }
+  return true;
+}
+
+// The positions of `order` sorted by the row id they hold, when it holds each id once (`byRow`);
+// otherwise the positions in display order.
+std::vector<std::uint32_t> PositionsByRow(const std::vector<std::uint32_t>& order, bool byRow) {
+  const std::size_t n = order.size();
+  std::vector<std::uint32_t> positions(n);
+  if (byRow)
+    for (std::size_t i = 0; i < n; ++i) positions[order[i]] = static_cast<std::uint32_t>(i);
+  else
+    std::iota(positions.begin(), positions.end(), 0u);
+  return positions;
+}
+
+}  // namespace
+
+int CompareCells(std::u16string_view a, std::u16string_view b, int column,
+                 const TextCollator& collator) {
+  if (column != 0) {
+    if (a.empty()) return 1;
+    if (b.empty()) return -1;
+    const bool aMarked = a.front() == kMarker;
+    const bool bMarked = b.front() == kMarker;
+    if (aMarked && !bMarked) return -1;
+    if (bMarked && !aMarked) return 1;
+  }
+  return collator.Compare(a, b);
+}
+
+void RowOrder::ColumnClick(std::vector<std::uint32_t>& order, const CellText& cell, int column) {
+  sortColumn_ = column;
+  Sort(order, cell);
+  sortColumn_ = 1;
+  Sort(order, cell);
+}
+
+namespace {
+
+// Lists with fewer rows than this are ordered on one thread.
+constexpr std::size_t kParallelRows = 1 << 15;
+
+// Sorts the two halves of a long list on two threads, then merges them; `less` must be a total
+// order, so the result is the one a single sort gives.
+template <typename Entry, typename Less>
+void SortOnTwoThreads(std::vector<Entry>& entries, Less less) {
+  if (entries.size() < kParallelRows) {
+    std::sort(entries.begin(), entries.end(), less);
+    return;
+  }
+  const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2);
+  RunOnTwoThreads([&] { std::sort(entries.begin(), middle, less); },
+                  [&] { std::sort(middle, entries.end(), less); });
+  std::inplace_merge(entries.begin(), middle, entries.end(), less);
+}
+
+// Calls make(half, first, last, collator) for the visits [first, last) of n: for a long list the
+// second half (half 1) on another thread with its own collator, since one collator is not shared
+// between threads; a short list is half 0 alone.
+template <typename Make>
+void OverBothHalves(std::size_t n, const TextCollator& collator, Make&& make) {
+  if (n < kParallelRows) {
+    make(0, 0, n, collator);
+    return;
+  }
+  const std::size_t half = n / 2;
+  const std::unique_ptr<TextCollator> otherCollator = collator.Clone();
+  RunOnTwoThreads([&] { make(0, 0, half, collator); }, [&] { make(1, half, n, *otherCollator); });
+}
+
+// Positions are visited in row order, which once the list is sorted lies all over the display
+// order: the slots of the position this many visits ahead are asked for early.
+constexpr std::size_t kVisitAhead = 16;
+
+template <typename Slot>
+void PrefetchSlots(std::span<const std::uint32_t> positions, std::size_t k,
+                   const std::vector<std::uint32_t>& order, const Slot* slots) {
+  if (k + kVisitAhead >= positions.size()) return;
+  const std::uint32_t ahead = positions[k + kVisitAhead];
+  PrefetchMemory(order.data() + ahead);
+  PrefetchMemory(slots + ahead);
+}
+
+bool KeyLess(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+  return c != 0 ? c < 0 : a.size() < b.size();
+}
+
+// Collation keys one after the other, and where each one starts (then where the last ends).
+class KeyArena {
+ public:
+  void Add(std::u16string_view text, const TextCollator& collator) {
+    collator.AppendSortKey(text, bytes_);
+    if (bytes_.size() > UINT32_MAX) throw std::length_error("sort keys");
+    start_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+  }
+  void AddEmpty() { start_.push_back(start_.back()); }
+  void Append(const KeyArena& other) {
+    const std::uint32_t shift = start_.back();
+    bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+    for (std::size_t k = 1; k < other.start_.size(); ++k) start_.push_back(other.start_[k] + shift);
+  }
+  std::span<const std::uint8_t> Key(std::size_t key) const {
+    return {bytes_.data() + start_[key], start_[key + 1] - start_[key]};
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint32_t> start_{0};
+};
+
+}  // namespace
+
+namespace {
+
+// The sequence in which the cells are made: row ids 0 to n - 1, which is the order of the
+// records in the byte image, when the display order holds each of them once; else the display
+// order itself.
+struct Visits {
+  Visits(const std::vector<std::uint32_t>& displayOrder, bool eachRowOnce)
+      : order(displayOrder), byRow(eachRowOnce) {}
+  // The row id of visit k.
+  std::uint32_t Row(std::size_t k) const {
+    return byRow ? static_cast<std::uint32_t>(k) : order[k];
+  }
+  // The visit of the row at display position i.
+  std::size_t Of(std::size_t i) const { return byRow ? order[i] : i; }
+
+  const std::vector<std::uint32_t>& order;
+  bool byRow;
+};
+
+}  // namespace
+
+// The keys of a column with few different texts (block numbers, nibbles): each different text's
+// rank and collation key once, and the key number of each position.
+class RowOrder::FewKeys {
+ public:
+  static constexpr std::size_t kLimit = 256;
+
+  // Makes the keys of the cells of the rows visits.Row(first) to visits.Row(last - 1), in that
+  // sequence, into keyAt. Sets `giveUp` and stops when they hold more than kLimit different texts;
+  // stops too when the other thread set it.
+  void Build(const Visits& visits, std::size_t first, std::size_t last, const CellText& cell,
+             int column, const TextCollator& collator, std::span<std::uint32_t> keyAt,
+             std::atomic<bool>& giveUp) {
+    std::unordered_map<std::u16string, std::uint32_t> seen;
+    std::u16string previous;
+    std::uint32_t previousKey = UINT32_MAX;
+    for (std::size_t k = first; k < last; ++k) {
+      if (k % 4096 == 4095 && giveUp.load(std::memory_order_relaxed)) return;
+      std::u16string text = cell(visits.Row(k), column);
+      if (previousKey != UINT32_MAX && text == previous) {  // neighbouring records often agree
+        keyAt[k] = previousKey;
+        continue;
+      }
+      auto found = seen.find(text);
+      if (found == seen.end()) {
+        if (seen.size() == kLimit) {
+          giveUp = true;
+          return;
+        }
+        found = seen.emplace(text, static_cast<std::uint32_t>(ranks_.size())).first;
+        ranks_.push_back(vorlex::RankOf(text, column));
+        if (ranks_.back() == kEmpty)
+          keys_.AddEmpty();
+        else
+          keys_.Add(text, collator);
+      }
+      keyAt[k] = previousKey = found->second;
+      previous = std::move(text);
+    }
+  }
+
+  // Takes in the keys of another table; returns how far its key numbers move up.
+  std::uint32_t Append(const FewKeys& other) {
+    const auto shift = static_cast<std::uint32_t>(Count());
+    ranks_.insert(ranks_.end(), other.ranks_.begin(), other.ranks_.end());
+    keys_.Append(other.keys_);
+    return shift;
+  }
+
+  std::size_t Count() const { return ranks_.size(); }
+
+  // "compare < 0" of two keys: ranks first; empty cells are never before one another.
+  bool Less(std::uint32_t a, std::uint32_t b) const {
+    if (ranks_[a] != ranks_[b]) return ranks_[a] < ranks_[b];
+    if (ranks_[a] == kEmpty) return false;  // two empty cells answer +1 both ways
+    return KeyLess(keys_.Key(a), keys_.Key(b));
+  }
+
+  // The place of each key in the column's order, equal keys sharing one.
+  std::vector<std::uint32_t> Places() const {
+    std::vector<std::uint32_t> byKey(Count());
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return Less(a, b); });
+    std::vector<std::uint32_t> place(Count());
+    for (std::size_t i = 0; i < byKey.size(); ++i) {
+      const bool same = i > 0 && !Less(byKey[i - 1], byKey[i]) && !Less(byKey[i], byKey[i - 1]);
+      place[byKey[i]] = same ? place[byKey[i - 1]] : static_cast<std::uint32_t>(i);
+    }
+    return place;
+  }
+
+ private:
+  std::vector<Rank> ranks_;
+  KeyArena keys_;
+};
+
+// The order of a column with many different texts. Each cell is reduced to a 64-bit prefix (its
+// rank in the top byte, then the first seven bytes of its collation key), and the positions are
+// sorted by (prefix, position). A collation key holds a zero byte only at its end, so a prefix
+// whose last byte is zero holds the whole key: equal prefixes of that kind are equal cells, which
+// keep their order. Only runs of equal prefixes that cut their keys short have the full keys of
+// their cells made, and are ordered by them.
+class RowOrder::PrefixSort {
+ public:
+#pragma pack(push, 4)
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint32_t position;
+  };
+#pragma pack(pop)
+
+  PrefixSort(const std::vector<std::uint32_t>& order, const CellText& cell, int column)
+      : order_(order), cell_(cell), column_(column), entries_(order.size()) {}
+
+  // Makes the prefixes of the cells at `positions`.
+  void Fill(std::span<const std::uint32_t> positions, const TextCollator& collator) {
+    std::vector<std::uint8_t> key;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      PrefetchSlots(positions, k, order_, entries_.data());
+      const std::uint32_t i = positions[k];
+      const std::u16string text = cell_(order_[i], column_);
+      const Rank rank = vorlex::RankOf(text, column_);
+      key.clear();
+      if (rank != kEmpty) collator.AppendSortKey(text, key);
+      std::uint64_t prefix = std::uint64_t{rank} << 56;
+      for (std::size_t b = 0; b < std::min<std::size_t>(key.size(), 7); ++b)
+        prefix |= std::uint64_t{key[b]} << (48 - 8 * b);
+      entries_[i] = {prefix, i};
+    }
+  }
+
+  // Sorts the positions and returns the row ids in their new order.
+  std::vector<std::uint32_t> Sorted(const TextCollator& collator) {
+    SortOnTwoThreads(entries_, [](const Entry& a, const Entry& b) {
+      return a.prefix != b.prefix ? a.prefix < b.prefix : a.position < b.position;
+    });
+    for (std::size_t first = 0; first < entries_.size();) {
+      std::size_t last = first + 1;
+      while (last < entries_.size() && entries_[last].prefix == entries_[first].prefix) ++last;
+      if (last - first > 1 && (entries_[first].prefix & 0xFF) != 0)
+        OrderByWholeKeys(first, last, collator);
+      first = last;
+    }
+    std::vector<std::uint32_t> sorted(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) sorted[i] = order_[entries_[i].position];
+    return sorted;
+  }
+
+ private:
+  // Orders entries [first, last), which share a prefix that cuts their keys short, by their
+  // whole keys; they are in position order, so a stable sort keeps equal cells in it.
+  void OrderByWholeKeys(std::size_t first, std::size_t last, const TextCollator& collator) {
+    KeyArena keys;
+    for (std::size_t i = first; i < last; ++i)
+      keys.Add(cell_(order_[entries_[i].position], column_), collator);
+    std::vector<std::uint32_t> byKey(last - first);
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::stable_sort(byKey.begin(), byKey.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+      return KeyLess(keys.Key(a), keys.Key(b));
+    });
+    std::vector<Entry> run(entries_.begin() + static_cast<std::ptrdiff_t>(first),
+                           entries_.begin() + static_cast<std::ptrdiff_t>(last));
+    for (std::size_t k = 0; k < run.size(); ++k) entries_[first + k] = run[byKey[k]];
+  }
+
+  const std::vector<std::uint32_t>& order_;
+  const CellText& cell_;
+  int column_;
+  std::vector<Entry> entries_;
+};
+
+// A stable sort whose less-than is "compare < 0". Each cell's rank and collation key are made
+// once, in row order where it can, so the sort compares bytes instead of collating texts again
+// and again. A column of few different texts is ordered in one linear pass; any other by its key
+// prefixes.
+void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) const {
+  const bool byRow = IsPermutation(order);
+  if (!SortByFewKeys(order, byRow, cell)) SortByPrefixes(order, byRow, cell);
+}
+
+// Orders the positions by the place of their keys, counted in one pass; false without a change
+// when the column holds more than a few different texts.
+bool RowOrder::SortByFewKeys(std::vector<std::uint32_t>& order, bool byRow,
+                             const CellText& cell) const {
+  const std::size_t n = order.size();
+  const Visits visits(order, byRow);
+  // The key number of each visit; left unset, so that giving up early costs no pass over it.
+  const auto keyNumbers = std::make_unique_for_overwrite<std::uint32_t[]>(n);
+  const std::span<std::uint32_t> keyAt(keyNumbers.get(), n);
+  std::array<FewKeys, 2> tables;
+  std::size_t secondFrom = n;        // the first visit of the second table
+  std::atomic<bool> giveUp = false;  // set by whichever table gives up
+  OverBothHalves(
+      n, collator_,
+      [&](std::size_t half, std::size_t first, std::size_t last, const TextCollator& collator) {
+        if (half == 1) secondFrom = first;
+        tables[half].Build(visits, first, last, cell, sortColumn_, collator, keyAt, giveUp);
+      });
+  if (giveUp) return false;
+  const std::uint32_t shift = tables[0].Append(tables[1]);
+  for (std::size_t k = secondFrom; k < n; ++k) keyAt[k] += shift;
+  // Equal keys share a place; the rows are counted into places, then put there in display order.
+  const std::vector<std::uint32_t> place = tables[0].Places();
+  // The key of display position i; the visit of a position a little ahead is asked for early,
+  // since in a sorted list the visits lie all over keyAt.
+  auto placeAt = [&](std::size_t i) {
+    if (i + kVisitAhead < n) PrefetchMemory(keyAt.data() + visits.Of(i + kVisitAhead));
+    return place[keyAt[visits.Of(i)]];
+  };
+  std::vector<std::size_t> next(tables[0].Count() + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) ++next[placeAt(i) + 1];
+  std::partial_sum(next.begin(), next.end(), next.begin());
+  std::vector<std::uint32_t> sorted(n);
+  for (std::size_t i = 0; i < n; ++i) sorted[next[placeAt(i)]++] = order[i];
+  order.swap(sorted);
+  return true;
+}
+
+void RowOrder::SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow,
+                              const CellText& cell) const {
+  // Positions in the order of their row ids, so that the cells are made in record order.
+  std::vector<std::uint32_t> visit = PositionsByRow(order, byRow);
+  PrefixSort prefixes(order, cell, sortColumn_);
+  OverBothHalves(
+      visit.size(), collator_,
+      [&](std::size_t, std::size_t first, std::size_t last, const TextCollator& collator) {
+        prefixes.Fill(std::span<const std::uint32_t>(visit).subspan(first, last - first), collator);
+      });
+  std::vector<std::uint32_t>().swap(visit);
+  order = prefixes.Sorted(collator_);
+}
+
+}  // namespace vorlex

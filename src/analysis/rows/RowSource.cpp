@@ -1,0 +1,81 @@
+#include "rows/RowSource.h"
+
+#include "text/TextFormat.h"
+
+namespace vorlex {
+
+namespace {
+constexpr std::uint32_t kRecordHeaderSize = 3;
+}  // namespace
+
+RowSource::RowSource(std::shared_ptr<const ByteImage> image, std::u16string symbols,
+                     std::array<std::uint8_t, 12> bases, std::u16string blockCaption)
+    : image_(std::move(image)),
+      symbols_(std::move(symbols)),
+      bases_(bases),
+      blockCaption_(std::move(blockCaption)) {
+  for (unsigned base = 0; base < 16; ++base)
+    for (unsigned offset = 0; offset < 16; ++offset)
+      positions_[base << 4 | offset] = base > 10                                      ? kRefused
+                                       : offset + bases_[base] + 1u > symbols_.size() ? kOutside
+                                                                                      : kSymbol;
+}
+
+std::span<const std::uint8_t> RowSource::Bytes(std::uint32_t first, std::uint32_t last) const {
+  return std::span<const std::uint8_t>(image_->data() + first, last - first);
+}
+
+std::u16string RowSource::Cell(const WordRow& row, int column) const {
+  switch (column) {
+    case kColumnNumber:
+      return Widen(PaddedDecimal(row.number, 5));
+    case kColumnBlock:
+      return Widen(PaddedDecimal(row.block, 2));
+    case kColumnInBlock:
+      return Widen(PaddedDecimal(row.recordNumber, 3));
+    default:
+      break;
+  }
+  if (row.blockHeader) {
+    switch (column) {
+      case kColumnX:
+      case kColumnLen:
+        return std::u16string(1, u'\0');
+      case kColumnDecoded:
+        return u'\x01' + blockCaption_ + Widen(std::to_string(row.block)) + u" -------" + u'\x01';
+      default:
+        return u"--";
+    }
+  }
+  const std::uint8_t first = (*image_)[row.start];
+  switch (column) {
+    case kColumnX:
+      return std::u16string(1, static_cast<char16_t>(kHexDigits[first >> 4]));
+    case kColumnLen:
+      return std::u16string(1, static_cast<char16_t>(kHexDigits[first & 0x0F]));
+    case kColumnUnknown: {
+      std::u16string cell;
+      const std::uint32_t headerEnd = std::min(row.start + kRecordHeaderSize, row.end);
+      AppendSpacedHex(Bytes(row.start + 1, headerEnd), cell);
+      return cell;
+    }
+    case kColumnDecoded:
+      return DecodedCell(row);
+    case kColumnFullHex: {
+      std::u16string cell;
+      AppendSpacedHex(Bytes(row.start, row.end), cell);
+      return cell;
+    }
+    default:
+      throw RangeError();
+  }
+}
+
+std::u16string RowSource::DecodedCell(const WordRow& row) const {
+  const std::uint8_t x = (*image_)[row.start] >> 4;
+  if (x >= 8 && x <= 11) return {};
+  const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
+  return Decode(Bytes(dataStart, row.end), [] {});
+}
+
+}  // namespace vorlex

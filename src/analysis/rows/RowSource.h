@@ -1,0 +1,109 @@
+#pragma once
+// What the cells of one analysis' rows are made from: the byte image, the symbol text and the
+// symbol bases as decoding saw them, and the translated block header caption.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "format/AnalysisError.h"
+#include "format/ByteImage.h"
+#include "rows/WordRow.h"
+
+namespace vorlex {
+
+class RowSource {
+ public:
+  RowSource(std::shared_ptr<const ByteImage> image, std::u16string symbols,
+            std::array<std::uint8_t, 12> bases, std::u16string blockCaption);
+
+  // The caption (column 0) or cell `column` (1 to 7) of row.
+  std::u16string Cell(const WordRow& row, int column) const;
+  // Where the image holds the byte at `offset`, for fetching it ahead of use.
+  const std::uint8_t* ByteAddress(std::uint32_t offset) const { return image_->data() + offset; }
+
+  // Decodes record data into its word. Calls onRefused() for each refused position (base digit
+  // 11 to 15); throws RangeError for a symbol index outside the symbol text.
+  template <typename OnRefused>
+  std::u16string Decode(std::span<const std::uint8_t> data, OnRefused&& onRefused) const;
+
+  // The same without making the text: onSymbol(code unit) for each accepted position.
+  template <typename OnSymbol, typename OnRefused>
+  void ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
+                     OnRefused&& onRefused) const;
+
+  // What decoding record data does beside making the text: onRefused() for each refused
+  // position, RangeError at the first symbol index outside the symbol text.
+  template <typename OnRefused>
+  void Check(std::span<const std::uint8_t> data, OnRefused&& onRefused) const;
+
+ private:
+  // What a position with base digit b and offset digit o gives, at [b * 16 + o].
+  enum Position : std::uint8_t { kSymbol, kRefused, kOutside };
+  static unsigned Nibble(std::span<const std::uint8_t> data, std::size_t digit) {
+    // The high nibble of a byte comes first.
+    return (data[digit / 2] >> (digit % 2 == 0 ? 4 : 0)) & 0x0Fu;
+  }
+
+  std::u16string DecodedCell(const WordRow& row) const;
+  std::span<const std::uint8_t> Bytes(std::uint32_t first, std::uint32_t last) const;
+
+  std::shared_ptr<const ByteImage> image_;
+  std::u16string symbols_;
+  std::array<std::uint8_t, 12> bases_;
+  std::u16string blockCaption_;  // translated "------- Block "
+  std::array<Position, 256> positions_;
+};
+
+// Record data of n hex digits is read as a first half (digits 1 to n/2, the base digits) and a
+// second half (the offset digits); position i takes base digit i and offset digit i. A base digit
+// of 0 to 10 selects a symbol base; the symbol index is offset + base + 1, counted from 1.
+template <typename OnSymbol, typename OnRefused>
+void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
+                              OnRefused&& onRefused) const {
+  auto nibble = [&data](std::size_t digit) -> unsigned {
+    const std::uint8_t byte = data[digit / 2];
+    return digit % 2 == 0 ? byte >> 4 : byte & 0x0F;
+  };
+  const std::size_t positions = data.size();  // half of the 2 * size digits
+  for (std::size_t i = 0; i < positions; ++i) {
+    const unsigned baseDigit = nibble(i);
+    if (baseDigit > 10) {
+      onRefused();
+      continue;
+    }
+    const std::size_t index = nibble(positions + i) + bases_[baseDigit] + 1u;
+    if (index > symbols_.size()) throw RangeError();
+    onSymbol(symbols_[index - 1]);
+  }
+}
+
+template <typename OnRefused>
+void RowSource::Check(std::span<const std::uint8_t> data, OnRefused&& onRefused) const {
+  const std::size_t count = data.size();
+  // Nearly every record holds symbols only: one pass without branches tells so.
+  unsigned any = kSymbol;
+  for (std::size_t i = 0; i < count; ++i)
+    any |= positions_[Nibble(data, i) << 4 | Nibble(data, count + i)];
+  if (any == kSymbol) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Position position = positions_[Nibble(data, i) << 4 | Nibble(data, count + i)];
+    if (position == kSymbol) continue;
+    if (position == kOutside) throw RangeError();
+    onRefused();
+  }
+}
+
+template <typename OnRefused>
+std::u16string RowSource::Decode(std::span<const std::uint8_t> data, OnRefused&& onRefused) const {
+  std::u16string word;
+  word.reserve(data.size());
+  ForEachSymbol(
+      data, [&word](char16_t symbol) { word.push_back(symbol); },
+      std::forward<OnRefused>(onRefused));
+  return word;
+}
+
+}  // namespace vorlex

@@ -1,0 +1,82 @@
+#pragma once
+// The rows of the word list in the order they were added, with their cells made on demand.
+// Rows are held block by block: a block's header row and its word rows are derived from the
+// block's record index, so a row costs no memory beyond its record's start offset.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "format/BlockRecords.h"
+#include "rows/RowSource.h"
+#include "rows/WordRow.h"
+
+namespace vorlex {
+
+// The rows of one block: its block header row, then a word row for each of the first `records`
+// records of its index (a record whose decoding failed has none).
+struct BlockRows {
+  std::shared_ptr<const RowSource> source;  // what the cells are made from
+  std::shared_ptr<const BlockRecords> index;
+  std::int32_t firstNumber = 0;  // the header row's number; the word rows take the next ones
+  std::size_t records = 0;
+};
+
+class RowStore {
+ public:
+  void Clear();
+  // Appends a block's rows at the end.
+  void Add(BlockRows rows);
+
+  std::size_t Size() const { return size_; }
+  WordRow Row(std::size_t index) const;
+  // The bytes of the row's record (a block header row: its block's start byte): [start, end).
+  struct ByteRange {
+    std::uint32_t start;
+    std::uint32_t end;
+  };
+  ByteRange Bytes(std::size_t index) const;
+  std::u16string Cell(std::size_t index, int column) const;
+  // All cells of a row, the caption first, from one look-up of its record.
+  using RowCells = std::array<std::u16string, kColumnCount>;
+  RowCells Cells(std::size_t index) const;
+
+  // Calls visit(row id) for each row id of `order`, in that sequence. Rows in a sorted order lie
+  // all over the record index and the byte image: the index entries and record bytes of the rows
+  // a little ahead are asked for early, so that their reads overlap.
+  template <typename Visit>
+  void ForEach(std::span<const std::uint32_t> order, Visit&& visit) const;
+
+  // The largest row number and the largest record number among the rows (0 without rows),
+  // from the blocks alone.
+  std::int32_t LargestNumber() const;
+  std::int32_t LargestRecordNumber() const;
+
+ private:
+  // The block that holds row `index`, and the row's place in it (0: the block header row).
+  const BlockRows& Locate(std::size_t index, std::size_t& inBlock) const;
+  static WordRow RowOf(const BlockRows& rows, std::size_t inBlock);
+  void PrefetchIndexEntry(std::size_t index) const;
+  void PrefetchRecordBytes(std::size_t index) const;
+
+  std::vector<BlockRows> blocks_;
+  std::vector<std::size_t> firstRow_;  // the store index of each block's header row
+  std::size_t size_ = 0;
+};
+
+template <typename Visit>
+void RowStore::ForEach(std::span<const std::uint32_t> order, Visit&& visit) const {
+  constexpr std::size_t kAhead = 16;  // rows between asking for a row's bytes and reading them
+  const std::size_t n = order.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 2 * kAhead < n) PrefetchIndexEntry(order[i + 2 * kAhead]);
+    if (i + kAhead < n) PrefetchRecordBytes(order[i + kAhead]);
+    visit(order[i]);
+  }
+}
+
+}  // namespace vorlex

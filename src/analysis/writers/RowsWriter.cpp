@@ -1,0 +1,157 @@
+#include "writers/RowsWriter.h"
+
+#include <algorithm>
+
+#include "text/Translate.h"
+#include "rows/TwoThreads.h"
+#include "rows/WordRow.h"
+
+namespace vorlex {
+
+namespace {
+using Escape = Utf8Output::Escape;
+
+// Long lists are formatted on two threads, in pieces of this many rows.
+constexpr std::size_t kPieceRows = 1 << 14;
+}  // namespace
+
+std::vector<std::u16string> RowsWriter::Captions() {
+  std::vector<std::u16string> captions;
+  for (const char* caption : kColumnCaptions) captions.push_back(Translate(caption));
+  return captions;
+}
+
+// Calls writeRow(out, row id, place in the order) for the rows in order. Of each two pieces of a
+// long list, this thread writes the first straight to the output while another thread formats
+// the second into a string, which is copied out after it; the bytes are those of one thread.
+template <typename WriteRow>
+void RowsWriter::EachRow(WriteRow&& writeRow) {
+  const std::size_t n = order_.size();
+  auto format = [&](Utf8Output& out, std::size_t first, std::size_t last) {
+    std::size_t place = first;
+    rows_.ForEach(order_.subspan(first, last - first),
+                  [&](std::uint32_t row) { writeRow(out, row, place++); });
+  };
+  if (n <= 2 * kPieceRows) {
+    format(out_, 0, n);
+    return;
+  }
+  std::string formatted;
+  for (std::size_t first = 0; first < n; first += 2 * kPieceRows) {
+    const std::size_t middle = std::min(first + kPieceRows, n);
+    const std::size_t last = std::min(middle + kPieceRows, n);
+    formatted.clear();
+    RunOnTwoThreads([&] { format(out_, first, middle); },
+                    [&] {
+                      Utf8Output piece(formatted);
+                      format(piece, middle, last);
+                    });
+    out_.Raw(formatted);
+  }
+}
+
+void RowsWriter::Write(RowsFormat format) {
+  switch (format) {
+    case RowsFormat::kWords:
+      Words();
+      return;
+    case RowsFormat::kTsv:
+      Tsv();
+      return;
+    case RowsFormat::kCsv:
+      Csv();
+      return;
+    case RowsFormat::kJson:
+      out_.Raw("{");
+      JsonRows();
+      out_.Raw("}\n");
+      return;
+  }
+}
+
+void RowsWriter::Words() {
+  EachRow([this](Utf8Output& out, std::uint32_t row, std::size_t) {
+    if (rows_.Row(row).blockHeader) return;
+    out.Text(rows_.Cell(row, kColumnDecoded), Escape::kVisible);
+    out.EndText(Escape::kVisible);
+    out.Raw("\n");
+  });
+}
+
+void RowsWriter::TsvLine(Utf8Output& out, std::span<const std::u16string> cells) {
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    if (column > 0) out.Raw("\t");
+    out.Text(cells[column], Escape::kTsv);
+    out.EndText(Escape::kTsv);
+  }
+  out.Raw("\n");
+}
+
+void RowsWriter::TsvRow(std::uint32_t row) {
+  TsvLine(out_, rows_.Cells(row));
+}
+
+void RowsWriter::Tsv() {
+  TsvLine(out_, Captions());
+  EachRow(
+      [this](Utf8Output& out, std::uint32_t row, std::size_t) { TsvLine(out, rows_.Cells(row)); });
+}
+
+void RowsWriter::CsvField(Utf8Output& out, std::u16string_view text) {
+  const bool quoted = std::any_of(text.begin(), text.end(), [](char16_t c) {
+    return c == u'"' || c == u',' || c == u'\n' || c == u'\r';
+  });
+  if (!quoted) {
+    out.Text(text, Escape::kNone);
+    out.EndText(Escape::kNone);
+    return;
+  }
+  out.Raw("\"");
+  std::size_t from = 0;
+  for (std::size_t quote = text.find(u'"'); quote != std::u16string_view::npos;
+       quote = text.find(u'"', from)) {
+    out.Text(text.substr(from, quote + 1 - from), Escape::kNone);
+    out.Raw("\"");  // a quote inside a field is doubled
+    from = quote + 1;
+  }
+  out.Text(text.substr(from), Escape::kNone);
+  out.EndText(Escape::kNone);
+  out.Raw("\"");
+}
+
+void RowsWriter::CsvLine(Utf8Output& out, std::span<const std::u16string> cells) {
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    if (column > 0) out.Raw(",");
+    CsvField(out, cells[column]);
+  }
+  out.Raw("\r\n");
+}
+
+void RowsWriter::Csv() {
+  CsvLine(out_, Captions());
+  EachRow(
+      [this](Utf8Output& out, std::uint32_t row, std::size_t) { CsvLine(out, rows_.Cells(row)); });
+}
+
+void RowsWriter::JsonString(Utf8Output& out, std::u16string_view text) {
+  out.Raw("\"");
+  out.Text(text, Escape::kJson);
+  out.EndText(Escape::kJson);
+  out.Raw("\"");
+}
+
+void RowsWriter::JsonRows() {
+  out_.Raw("\"rows\": [");
+  EachRow([this](Utf8Output& out, std::uint32_t row, std::size_t place) {
+    out.Raw(place == 0 ? "\n  [" : ",\n  [");
+    const RowStore::RowCells cells = rows_.Cells(row);
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      if (column > 0) out.Raw(", ");
+      JsonString(out, cells[column]);
+    }
+    out.Raw("]");
+  });
+  out_.Raw(order_.empty() ? "]" : "\n]");
+}
+
+}  // namespace vorlex

@@ -1,0 +1,59 @@
+#pragma once
+// Writes word-list rows in a chosen order as words, TSV, CSV or the JSON "rows" array. The
+// window's copy and export and vorlex-dump share it, so both give the same bytes for the same
+// rows.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "rows/RowStore.h"
+#include "writers/Utf8Output.h"
+
+namespace vorlex {
+
+enum class RowsFormat { kWords, kTsv, kCsv, kJson };
+
+class RowsWriter {
+ public:
+  // order: row ids of `rows` in display order.
+  RowsWriter(Utf8Output& out, const RowStore& rows, std::span<const std::uint32_t> order)
+      : out_(out), rows_(rows), order_(order) {}
+
+  // The whole output of one format: words and the JSON array stand alone, TSV and CSV start with
+  // a line of the translated column captions. JSON is {"rows": [...]}.
+  void Write(RowsFormat format);
+
+  // One decoded word a line, block header rows left out; control characters as their visible
+  // pictures, so that every word stays on its line.
+  void Words();
+  // The caption line and one line per row, tab-separated, with the TSV escapes.
+  void Tsv();
+  // One row as in Tsv(), without the caption line.
+  void TsvRow(std::uint32_t row);
+  // RFC 4180: the caption line and the rows, CRLF line ends, a field in double quotes when it
+  // holds a quote, a comma or a line break.
+  void Csv();
+  // "rows": followed by the array of rows, each an array of eight JSON strings.
+  void JsonRows();
+
+  // The column captions, translated.
+  static std::vector<std::u16string> Captions();
+  // A JSON string: the text in double quotes with the JSON escapes.
+  static void JsonString(Utf8Output& out, std::u16string_view text);
+
+ private:
+  template <typename WriteRow>
+  void EachRow(WriteRow&& writeRow);
+
+  static void TsvLine(Utf8Output& out, std::span<const std::u16string> cells);
+  static void CsvLine(Utf8Output& out, std::span<const std::u16string> cells);
+  static void CsvField(Utf8Output& out, std::u16string_view text);
+
+  Utf8Output& out_;
+  const RowStore& rows_;
+  std::span<const std::uint32_t> order_;
+};
+
+}  // namespace vorlex

@@ -1,0 +1,114 @@
+#include "common/UiHooks.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+#include <algorithm>
+
+#include "wordlist/RowsExport.h"
+#include "text/Translate.h"
+
+#include "about/ShowAbout.h"
+#include "common/UiText.h"
+
+namespace vorlex::ui {
+
+QString RunOpenDialog(QWidget* parent, const QString& filter) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({filter, Tr(N_("All files (*)"))});
+  dialog.selectNameFilter(filter);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+QString RunExportDialog(QWidget* parent, const QStringList& filters, int& filterIndex) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  if (filterIndex >= 0 && filterIndex < filters.size())
+    dialog.selectNameFilter(filters.at(filterIndex));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return {};
+  filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+  QString file = files.first();
+  // A name without a suffix takes the chosen type's, e.g. "words" becomes "words.txt".
+  if (QFileInfo(file).suffix().isEmpty())
+    file += QLatin1Char('.') + RowsExport::SuffixAt(filterIndex);
+  return file;
+}
+
+namespace {
+
+// The message box's details button takes its captions from the toolkit's translations; while
+// a box with details is open, this gives them from the program's own catalogue instead.
+class DetailsCaptions final : public QTranslator {
+ public:
+  DetailsCaptions() { QCoreApplication::installTranslator(this); }
+  ~DetailsCaptions() override { QCoreApplication::removeTranslator(this); }
+  DetailsCaptions(const DetailsCaptions&) = delete;
+  DetailsCaptions& operator=(const DetailsCaptions&) = delete;
+
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char*, int) const override {
+    if (qstrcmp(context, "QMessageBox") != 0) return {};
+    if (qstrcmp(sourceText, "Show Details...") == 0) return Tr(N_("Show Details…"));
+    if (qstrcmp(sourceText, "Hide Details...") == 0) return Tr(N_("Hide Details…"));
+    return {};
+  }
+};
+
+}  // namespace
+
+void ShowErrorBox(QWidget* parent, const QString& title, const QString& message,
+                  const QString& details) {
+  if (details.isEmpty()) {
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+    box.exec();
+    return;
+  }
+  const DetailsCaptions captions;
+  QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+  box.setDetailedText(details);
+  box.exec();
+}
+
+QString RunSaveDialog(QWidget* parent, const QString& filter) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+bool AskToSaveLog(QWidget* parent, const QString& title, const QString& message) {
+  QMessageBox box(QMessageBox::Information, title, message, QMessageBox::NoButton, parent);
+  QPushButton* save = box.addButton(Tr(N_("Save log…")), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(Tr(N_("Cancel")), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == save;
+}
+
+QString AskText(QWidget* parent, const QString& title, const QString& label) {
+  return QInputDialog::getText(parent, title, label);
+}
+
+UiHooks DefaultUiHooks() {
+  return {RunOpenDialog, ShowErrorBox,    ShowAboutWindow, RunSaveDialog,
+          AskToSaveLog,  RunExportDialog, AskText};
+}
+
+}  // namespace vorlex::ui

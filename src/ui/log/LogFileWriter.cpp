@@ -1,0 +1,66 @@
+#include "log/LogFileWriter.h"
+
+#include <QSaveFile>
+#include <stdexcept>
+#include <string>
+
+#include "writers/Utf8Output.h"
+
+namespace vorlex::ui {
+
+namespace {
+
+// Code units read from a line at a time, and how many are written between two progress reports.
+constexpr std::size_t kPieceLength = 1 << 16;
+constexpr std::uint64_t kReportStep = 1 << 20;
+
+}  // namespace
+
+bool LogFileWriter::Write(const LogDocument& document, const QString& fileName,
+                          const Progress& progress) {
+  const std::size_t lines = document.LineCount();
+  std::uint64_t total = 0;
+  for (std::size_t line = 0; line < lines; ++line) total += document.Length(line) + 1;
+
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
+  // UTF-8 as the dump tool writes it: a surrogate pair split between two pieces is joined again,
+  // a lone surrogate becomes U+FFFD.
+  using Escape = Utf8Output::Escape;
+  Utf8Output out([&file](std::string_view bytes) {
+    return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+           static_cast<qint64>(bytes.size());
+  });
+  std::u16string piece;
+  std::uint64_t written = 0;
+  std::uint64_t reported = 0;
+  // Stops at a failed write, and asks now and then whether to go on.
+  auto goOn = [&](bool last) {
+    if (out.Failed()) throw std::runtime_error(file.errorString().toStdString());
+    if (!last && written - reported < kReportStep) return true;
+    reported = written;
+    if (!progress || progress(written, total)) return true;
+    file.cancelWriting();
+    return false;
+  };
+  for (std::size_t line = 0; line < lines; ++line) {
+    const std::size_t length = document.Length(line);
+    for (std::size_t column = 0; column < length; column += kPieceLength) {
+      piece.clear();
+      document.AppendText(line, column, kPieceLength, piece);
+      out.Text(piece, Escape::kNone);
+      written += piece.size();
+      if (!goOn(false)) return false;
+    }
+    out.EndText(Escape::kNone);
+    out.Raw("\n");
+    ++written;
+    if (!goOn(false)) return false;
+  }
+  out.Flush();
+  if (!goOn(true)) return false;
+  if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
+  return true;
+}
+
+}  // namespace vorlex::ui

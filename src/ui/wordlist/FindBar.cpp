@@ -1,0 +1,155 @@
+#include "wordlist/FindBar.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+#include "rows/RowMatcher.h"
+#include "text/Translate.h"
+#include "common/UiText.h"
+
+namespace vorlex::ui {
+
+namespace {}  // namespace
+
+FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
+    : QWidget(parent), list_(list), words_(words) {
+  findEdit = new QLineEdit(this);
+  findEdit->setPlaceholderText(Tr(N_("Find a word or hex bytes")));
+  findEdit->setClearButtonEnabled(true);
+  findEdit->installEventFilter(this);
+  editPalette_ = findEdit->palette();
+  matchLabel = new QLabel(this);
+  matchLabel->setTextFormat(Qt::PlainText);
+  onlyMatchingBox = new QCheckBox(Tr(N_("Only matching rows")), this);
+  closeButton = new QToolButton(this);
+  closeButton->setText(QStringLiteral("\u00D7"));
+  closeButton->setToolTip(Tr(N_("Close the find bar (Esc)")));
+  closeButton->setAutoRaise(true);
+
+  setObjectName(QStringLiteral("findBar"));
+  findEdit->setObjectName(QStringLiteral("findEdit"));
+  matchLabel->setObjectName(QStringLiteral("matchLabel"));
+  onlyMatchingBox->setObjectName(QStringLiteral("onlyMatchingBox"));
+  closeButton->setObjectName(QStringLiteral("closeButton"));
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(findEdit, 1);
+  layout->addWidget(matchLabel);
+  layout->addWidget(onlyMatchingBox);
+  layout->addWidget(closeButton);
+
+  connect(findEdit, &QLineEdit::textChanged, this, &FindBar::Search);
+  connect(onlyMatchingBox, &QCheckBox::toggled, this, [this](bool on) {
+    words_.SetFilter(on);
+    Select(words_.FindMatch(0, true));
+    ShowCount();
+  });
+  connect(closeButton, &QToolButton::clicked, this, &FindBar::Stop);
+  hide();
+}
+
+void FindBar::Start() {
+  const bool wasHidden = isHidden();
+  show();
+  if (wasHidden) emit VisibilityChanged();
+  findEdit->setFocus(Qt::ShortcutFocusReason);
+  findEdit->selectAll();
+  if (wasHidden) Search();
+}
+
+void FindBar::Stop() {
+  if (isHidden()) return;
+  hide();
+  emit VisibilityChanged();
+  words_.SetMatches({});
+  words_.SetFilter(false);
+  onlyMatchingBox->blockSignals(true);
+  onlyMatchingBox->setChecked(false);
+  onlyMatchingBox->blockSignals(false);
+  list_.setFocus(Qt::OtherFocusReason);
+  const QModelIndex current = list_.currentIndex();
+  if (current.isValid()) list_.scrollTo(current);
+}
+
+void FindBar::Refresh() {
+  if (!isHidden()) Search();
+}
+
+void FindBar::Search() {
+  const RowMatcher matcher(findEdit->text().toStdU16String());
+  words_.SetMatches(matcher.MatchAll(words_.Rows()));
+  const QModelIndex current = list_.currentIndex();
+  if (matcher.Empty()) {
+    list_.clearSelection();
+  } else {
+    // The first match from the current row on.
+    Select(words_.FindMatch(current.isValid() ? current.row() : 0, true));
+  }
+  ShowCount();
+}
+
+void FindBar::Step(bool forward) {
+  const QModelIndex current = list_.currentIndex();
+  const int from = current.isValid() ? current.row() + (forward ? 1 : -1)
+                                     : (forward ? 0 : words_.rowCount() - 1);
+  const int count = words_.rowCount();
+  if (count == 0) return;
+  Select(words_.FindMatch((from + count) % count, forward));
+  ShowCount();
+}
+
+void FindBar::FindNext() {
+  if (isHidden()) return Start();
+  Step(true);
+}
+
+void FindBar::FindPrevious() {
+  if (isHidden()) return Start();
+  Step(false);
+}
+
+void FindBar::Select(int row) {
+  if (row < 0) return;
+  const QModelIndex index = words_.index(row, 0);
+  list_.selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  list_.scrollTo(index);
+}
+
+void FindBar::ShowCount() {
+  const bool empty = findEdit->text().isEmpty();
+  const int count = empty ? 0 : words_.MatchCount();
+  QPalette palette = editPalette_;
+  if (!empty && count == 0) {
+    palette.setColor(QPalette::Base, QColor(0xFF, 0x66, 0x66));
+    palette.setColor(QPalette::Text, Qt::black);
+    matchLabel->setText(Tr(N_("No match")));
+  } else if (empty) {
+    matchLabel->clear();
+  } else {
+    const QModelIndex current = list_.currentIndex();
+    const int number =
+        current.isValid() && words_.MatchAt(current.row()) ? words_.MatchNumber(current.row()) : 0;
+    // "3 of 120"
+    matchLabel->setText(Tr(N_("%1 of %2")).arg(number).arg(count));
+  }
+  findEdit->setPalette(palette);
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == findEdit && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      Step(!(key->modifiers() & Qt::ShiftModifier));
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      Stop();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vorlex::ui

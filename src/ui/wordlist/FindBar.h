@@ -1,0 +1,55 @@
+#pragma once
+// The find bar under the word list: a text searched as you type in the decoded words and, when it
+// reads as hex bytes, in the full hex cells; the count of matches, next and previous, and a toggle
+// that shows only the matching rows.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QWidget>
+
+#include "wordlist/WordListModel.h"
+
+namespace vorlex::ui {
+
+class FindBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  FindBar(QTableView& list, WordListModel& words, QWidget* parent);
+
+  // Shows the bar with its text selected for typing over.
+  void Start();
+  // Hides the bar; the list shows all its rows again.
+  void Stop();
+  // Searches the text again, after the rows changed (an Open).
+  void Refresh();
+  void FindNext();
+  void FindPrevious();
+
+  QLineEdit* findEdit = nullptr;
+  QLabel* matchLabel = nullptr;
+  QCheckBox* onlyMatchingBox = nullptr;
+  QToolButton* closeButton = nullptr;
+
+ signals:
+  // The bar was shown or hidden; the window makes room for it or gives it back to the list.
+  void VisibilityChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Search();
+  void Step(bool forward);
+  void Select(int row);
+  void ShowCount();
+
+  QTableView& list_;
+  WordListModel& words_;
+  QPalette editPalette_;
+};
+
+}  // namespace vorlex::ui

@@ -1,0 +1,79 @@
+#include "wordlist/RowsExport.h"
+
+#include <QSaveFile>
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/FilePath.h"
+#include "text/Translate.h"
+#include "common/UiText.h"
+#include "writers/Utf8Output.h"
+
+namespace vorlex::ui {
+
+namespace {
+
+struct ExportType {
+  const char* filter;
+  const char* suffix;
+  RowsFormat format;
+};
+constexpr std::array<ExportType, 4> kTypes = {{
+    {N_("Words, one a line (*.txt)"), "txt", RowsFormat::kWords},
+    {N_("Tab-separated values (*.tsv)"), "tsv", RowsFormat::kTsv},
+    {N_("Comma-separated values (*.csv)"), "csv", RowsFormat::kCsv},
+    {N_("JSON (*.json)"), "json", RowsFormat::kJson},
+}};
+
+[[noreturn]] void Fail(const QString& message) {
+  throw std::runtime_error(message.toStdString());
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(ToFilePath(a), ToFilePath(b), error) && !error;
+}
+
+}  // namespace
+
+QStringList RowsExport::Filters() {
+  QStringList filters;
+  for (const ExportType& type : kTypes) filters.push_back(Tr(type.filter));
+  return filters;
+}
+
+RowsFormat RowsExport::FormatAt(int filterIndex) {
+  return kTypes.at(static_cast<std::size_t>(filterIndex)).format;
+}
+
+QString RowsExport::SuffixAt(int filterIndex) {
+  return QString::fromLatin1(kTypes.at(static_cast<std::size_t>(filterIndex)).suffix);
+}
+
+void RowsExport::Write(const QString& target, RowsFormat format, const RowStore& rows,
+                       std::span<const std::uint32_t> order, const QString& examinedFile) {
+  if (SameFile(target, examinedFile))
+    Fail(Tr(N_("The rows cannot be exported onto the file being examined")));
+  QSaveFile file(target);
+  // Unbuffered: Utf8Output gathers large pieces itself, and a short write shows at once.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    Fail(Tr(N_("Cannot write %1: %2")).arg(target, file.errorString()));
+  {
+    Utf8Output out([&file](std::string_view bytes) {
+      return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+             static_cast<qint64>(bytes.size());
+    });
+    RowsWriter(out, rows, order).Write(format);
+    out.Flush();
+    if (out.Failed()) {
+      const QString reason = file.errorString();
+      file.cancelWriting();
+      Fail(Tr(N_("Cannot write %1: %2")).arg(target, reason));
+    }
+  }
+  if (!file.commit()) Fail(Tr(N_("Cannot write %1: %2")).arg(target, file.errorString()));
+}
+
+}  // namespace vorlex::ui

@@ -1,0 +1,30 @@
+#pragma once
+// Saves the rows shown in the word list to a file in one of the export formats. The rows go to a
+// temporary file in the target's folder that replaces the target only when it is complete, so a
+// failure leaves an earlier file as it was.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <span>
+
+#include "rows/RowStore.h"
+#include "writers/RowsWriter.h"
+
+namespace vorlex::ui {
+
+class RowsExport {
+ public:
+  // The file types of the save dialog, in the order of the formats below (translated).
+  static QStringList Filters();
+  static RowsFormat FormatAt(int filterIndex);
+  // The file name suffix of a filter ("txt", "tsv", "csv", "json").
+  static QString SuffixAt(int filterIndex);
+
+  // Writes the rows; refuses to write onto `examinedFile`. Throws std::runtime_error with the
+  // message to show.
+  static void Write(const QString& target, RowsFormat format, const RowStore& rows,
+                    std::span<const std::uint32_t> order, const QString& examinedFile);
+};
+
+}  // namespace vorlex::ui

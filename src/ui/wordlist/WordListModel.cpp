@@ -1,0 +1,245 @@
+#include "wordlist/WordListModel.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+
+#include "rows/WordRow.h"
+
+namespace vorlex::ui {
+
+WordListModel::WordListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void WordListModel::SetCaptions(const QStringList& captions) {
+  captions_ = captions;
+  emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+void WordListModel::SetToolTips(const QStringList& toolTips) {
+  toolTips_ = toolTips;
+  emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+int WordListModel::LongestNumberDigits(int column) const {
+  // The captions are "%.5d", the record numbers "%.3d": wider only from 100000 and 1000 on.
+  const bool caption = column == kColumnNumber;
+  const std::int32_t largest = caption ? rows_.LargestNumber() : rows_.LargestRecordNumber();
+  int digits = 1;
+  for (std::int32_t rest = largest; rest >= 10; rest /= 10) ++digits;
+  return std::max(digits, caption ? 5 : 3);
+}
+
+void WordListModel::BeginUpdate() {
+  if (updateDepth_++ == 0) beginResetModel();
+}
+
+void WordListModel::EndUpdate() {
+  if (updateDepth_ > 0 && --updateDepth_ == 0) endResetModel();
+}
+
+void WordListModel::Clear() {
+  BeginUpdate();
+  rows_.Clear();
+  // Their memory goes too: the next file's rows start in the order added.
+  order_ = {};
+  placeOf_ = {};
+  shown_.clear();
+  matches_.clear();
+  EndUpdate();
+}
+
+template <typename Visit>
+void WordListModel::ForEachInOrder(Visit&& visit) const {
+  if (order_.empty()) {
+    for (std::size_t id = 0; id < rows_.Size(); ++id) visit(static_cast<std::uint32_t>(id));
+    return;
+  }
+  for (const std::uint32_t id : order_) visit(id);
+}
+
+void WordListModel::HoldOrder() const {
+  if (!order_.empty() || rows_.Size() == 0) return;
+  order_.resize(rows_.Size());
+  std::iota(order_.begin(), order_.end(), 0u);
+}
+
+const std::vector<std::uint32_t>& WordListModel::Shown() const {
+  if (filterOn_) return shown_;
+  HoldOrder();
+  return order_;
+}
+
+std::size_t WordListModel::ShownCount() const {
+  return filterOn_ ? shown_.size() : rows_.Size();
+}
+
+std::uint32_t WordListModel::RowId(int place) const {
+  const auto at = static_cast<std::size_t>(place);
+  if (filterOn_) return shown_.at(at);
+  if (place < 0 || at >= rows_.Size()) throw std::out_of_range("word list place");
+  return order_.empty() ? static_cast<std::uint32_t>(at) : order_[at];
+}
+
+void WordListModel::Add(BlockRows rows) {
+  const std::size_t count = 1 + rows.records;
+  if (count > static_cast<std::size_t>(std::numeric_limits<int>::max()) - rows_.Size())
+    throw std::length_error("word list");
+  // Rows added while the filter is on match nothing yet, so they are not shown.
+  const bool shown = !filterOn_;
+  const int at = static_cast<int>(rows_.Size());
+  if (updateDepth_ == 0 && shown) beginInsertRows({}, at, at + static_cast<int>(count) - 1);
+  // New rows are shown after the others in the order added, whatever order those are in.
+  const std::size_t first = rows_.Size();
+  if (!placeOf_.empty())
+    for (std::size_t id = first; id < first + count; ++id)
+      placeOf_.push_back(static_cast<std::uint32_t>(id));
+  if (!order_.empty()) {
+    order_.resize(first + count);
+    std::iota(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
+              static_cast<std::uint32_t>(first));
+  }
+  rows_.Add(std::move(rows));
+  // While a find text is set its flags cover every row; without one there are none to keep.
+  if (!matches_.empty() && matches_.size() < rows_.Size()) matches_.resize(rows_.Size(), false);
+  if (updateDepth_ == 0 && shown) endInsertRows();
+}
+
+std::u16string WordListModel::CellText(int row, int column) const {
+  return rows_.Cell(RowId(row), column);
+}
+
+void WordListModel::RebuildShown() {
+  shown_.clear();
+  if (!filterOn_) {
+    shown_.shrink_to_fit();
+    return;
+  }
+  ForEachInOrder([this](std::uint32_t id) {
+    if (id < matches_.size() && matches_[id]) shown_.push_back(id);
+  });
+}
+
+void WordListModel::SetMatches(std::vector<bool> matches) {
+  if (filterOn_) beginResetModel();
+  matches_ = std::move(matches);
+  matches_.resize(rows_.Size(), false);
+  RebuildShown();
+  if (filterOn_) endResetModel();
+}
+
+void WordListModel::SetFilter(bool on) {
+  if (on == filterOn_) return;
+  beginResetModel();
+  filterOn_ = on;
+  RebuildShown();
+  endResetModel();
+}
+
+bool WordListModel::MatchAt(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= ShownCount()) return false;
+  const std::uint32_t id = RowId(row);
+  return id < matches_.size() && matches_[id];
+}
+
+int WordListModel::MatchCount() const {
+  if (filterOn_) return static_cast<int>(shown_.size());
+  int count = 0;
+  ForEachInOrder([this, &count](std::uint32_t id) {
+    count += (id < matches_.size() && matches_[id]) ? 1 : 0;
+  });
+  return count;
+}
+
+int WordListModel::FindMatch(int from, bool forward) const {
+  const int count = static_cast<int>(ShownCount());
+  if (count == 0) return -1;
+  from = std::clamp(from, 0, count - 1);
+  for (int step = 0; step < count; ++step) {
+    const int row = forward ? (from + step) % count : (from - step + count) % count;
+    if (MatchAt(row)) return row;
+  }
+  return -1;
+}
+
+int WordListModel::MatchNumber(int row) const {
+  if (filterOn_) return row + 1;
+  int number = 0;
+  for (int place = 0; place <= row; ++place) number += MatchAt(place) ? 1 : 0;
+  return number;
+}
+
+void WordListModel::ColumnClick(int column) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  // Remember which row each persistent index (the selection, the current row) stood on.
+  const QModelIndexList before = persistentIndexList();
+  std::vector<std::uint32_t> ids;
+  ids.reserve(static_cast<std::size_t>(before.size()));
+  for (const QModelIndex& index : before) ids.push_back(RowId(index.row()));
+
+  // The whole list is sorted; the filter then shows its matching rows in the new order.
+  HoldOrder();
+  rowOrder_.ColumnClick(
+      order_, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, column);
+  RebuildShown();
+
+  // Kept, so that the row of a byte in the hex view is found without a search.
+  placeOf_.assign(order_.size(), 0);
+  for (std::size_t place = 0; place < order_.size(); ++place)
+    placeOf_[order_[place]] = static_cast<std::uint32_t>(place);
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (qsizetype i = 0; i < before.size(); ++i)
+    after.push_back(index(PlaceOf(ids[static_cast<std::size_t>(i)]), before[i].column()));
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int WordListModel::PlaceOf(std::uint32_t id) const {
+  if (id >= rows_.Size()) return -1;
+  auto placeInOrder = [this](std::uint32_t row) { return placeOf_.empty() ? row : placeOf_[row]; };
+  const std::uint32_t place = placeInOrder(id);
+  if (!filterOn_) return static_cast<int>(place);
+  // The rows shown keep the list's order, so a row's place among them is found by halving.
+  const auto it = std::lower_bound(shown_.begin(), shown_.end(), place,
+                                   [&](std::uint32_t shownRow, std::uint32_t wanted) {
+                                     return placeInOrder(shownRow) < wanted;
+                                   });
+  if (it == shown_.end() || *it != id) return -1;
+  return static_cast<int>(it - shown_.begin());
+}
+
+int WordListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(ShownCount());
+}
+
+int WordListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant WordListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
+  // Control characters (the block header row's marks) are not drawn.
+  QString text = QString::fromStdU16String(CellText(index.row(), index.column()));
+  text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+  return text;
+}
+
+QVariant WordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == Qt::ToolTipRole)
+    return section >= 0 && section < toolTips_.size() ? QVariant(toolTips_.at(section))
+                                                      : QVariant();
+  if (role != Qt::DisplayRole || section < 0 || section >= captions_.size()) return {};
+  return captions_.at(section);
+}
+
+Qt::ItemFlags WordListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+}  // namespace vorlex::ui

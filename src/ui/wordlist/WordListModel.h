@@ -1,0 +1,102 @@
+#pragma once
+// The rows of the word list as a table model. Rows are held compactly by the row store; a cell
+// becomes text only when the view asks for it, that is when it paints the cell. The display order
+// is a permutation of the rows that a click on a column header re-orders.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "rows/RowOrder.h"
+#include "rows/RowStore.h"
+#include "rows/TextCollator.h"
+
+namespace vorlex::ui {
+
+class WordListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit WordListModel(QObject* parent = nullptr);
+
+  // The captions of the eight columns, already translated.
+  void SetCaptions(const QStringList& captions);
+  // What each column holds, already translated: the headers' tooltips.
+  void SetToolTips(const QStringList& toolTips);
+  // The digits of the longest cell of a number column ("#" or "# in blk").
+  int LongestNumberDigits(int column) const;
+
+  // Between these, rows come and go without a signal per row; the views are reset once at the end.
+  void BeginUpdate();
+  void EndUpdate();
+
+  void Clear();
+  // Appends the rows of one block.
+  void Add(BlockRows rows);
+
+  // The column click: a stable sort by `column`, then a stable sort by the column "blk". The
+  // selection stays on the rows it was on.
+  void ColumnClick(int column);
+  // The column that the last sort ordered by: 0 until the first click, then 1.
+  int SortColumn() const { return rowOrder_.SortColumn(); }
+
+  // The text of a cell as the analysis made it (control characters included).
+  std::u16string CellText(int row, int column) const;
+  // The id of the row shown at `place`, and the place where the row `id` is shown (-1 when the
+  // filter hides it).
+  std::uint32_t RowId(int place) const;
+  int PlaceOf(std::uint32_t id) const;
+
+  // The rows and the ids of the rows shown, in display order (all rows, or the matching ones
+  // while the filter is on). The display order is held only once a sort changed it: asking for
+  // the ids of all rows before that makes it.
+  const RowStore& Rows() const { return rows_; }
+  const std::vector<std::uint32_t>& Shown() const;
+
+  // The rows that the find text matches, one flag per row id; an empty vector matches nothing.
+  void SetMatches(std::vector<bool> matches);
+  // Shows only the matching rows, or all rows again.
+  void SetFilter(bool on);
+  bool FilterOn() const { return filterOn_; }
+  bool MatchAt(int row) const;
+  // The number of matching rows shown.
+  int MatchCount() const;
+  // The first matching row from `from` on (forward) or back (backward), wrapping; -1 for none.
+  int FindMatch(int from, bool forward) const;
+  // The place (from 1) of a matching row among the matching rows shown.
+  int MatchNumber(int row) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  RowStore rows_;
+  void RebuildShown();
+  std::size_t ShownCount() const;
+  // Calls visit(id) for the ids of all rows in display order.
+  template <typename Visit>
+  void ForEachInOrder(Visit&& visit) const;
+  // Makes the display order of rows still in added order.
+  void HoldOrder() const;
+
+  // Row ids in display order; empty while the rows are in the order added, to spare 4 bytes a
+  // row until a sort needs them.
+  mutable std::vector<std::uint32_t> order_;
+  std::vector<std::uint32_t> placeOf_;  // place in order_ by row id; empty while in added order
+  std::vector<std::uint32_t> shown_;    // the matching ids of order_, while the filter is on
+  std::vector<bool> matches_;           // by row id
+  bool filterOn_ = false;
+  TextCollator collator_;
+  RowOrder rowOrder_{collator_};
+  QStringList captions_;
+  QStringList toolTips_;
+  int updateDepth_ = 0;
+};
+
+}  // namespace vorlex::ui
