@@ -1,11 +1,11 @@
 # The message catalogues of the text domain "default", run as a script:
-#   cmake -DMODE=extract -DSOURCE_DIR=<repository> -DOUTPUT=<file.pot> -P Catalogues.cmake
+#   cmake -DMODE=extract -DSOURCE_DIR=<repository> -DVERSION=<version> -DOUTPUT=<file.pot> -P Catalogues.cmake
 #       extracts the template from every source file under src/;
-#   cmake -DMODE=check -DSOURCE_DIR=<repository> -DWORK_DIR=<folder> -P Catalogues.cmake
+#   cmake -DMODE=check -DSOURCE_DIR=<repository> -DVERSION=<version> -DWORK_DIR=<folder> -P Catalogues.cmake
 #       fails when locale/default.pot or a locale/<language>.po misses messages of the sources,
 #       still holds messages that the sources no longer use, or leaves a message untranslated
 #       or fuzzy;
-#   cmake -DMODE=update -DSOURCE_DIR=<repository> -DWORK_DIR=<folder> -P Catalogues.cmake
+#   cmake -DMODE=update -DSOURCE_DIR=<repository> -DVERSION=<version> -DWORK_DIR=<folder> -P Catalogues.cmake
 #       rewrites locale/default.pot from the sources and merges it into each locale/*.po.
 # Texts are marked for translation by N_("..."), Translate("...") and TranslateUtf8("...").
 
@@ -25,7 +25,7 @@ function(extract_messages output)
     COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8
             --keyword=N_ --keyword=Translate --keyword=TranslateUtf8
             --add-comments=TRANSLATORS: --add-location=file
-            --package-name=Vorlex --package-version=0.14
+            --package-name=Vorlex --package-version=${VERSION}
             --output=${output} ${sources}
     WORKING_DIRECTORY ${SOURCE_DIR}
     RESULT_VARIABLE result)

@@ -17,6 +17,7 @@
 #include "rows/TextCollator.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
+#include "version/ProgramVersion.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     return kCompleted;
   }
   if (options.version) {
-    std::puts("vorlex-dump 0.14");
+    std::puts("vorlex-dump " VORLEX_VERSION);
     return kCompleted;
   }
 

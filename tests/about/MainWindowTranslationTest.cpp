@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "version/ProgramVersion.h"
 #include "main/MainWindow.h"
 #include "text/Translate.h"
 
@@ -90,7 +91,7 @@ void MainWindowTranslationTest::translatesItsTextsAtCreation() {
     seen << main.Words().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
   }
   QCOMPARE(seen, texts);
-  QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v0.14"));
+  QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v" VORLEX_VERSION));
   qunsetenv("LANGUAGE");
 }
 
@@ -120,7 +121,7 @@ void MainWindowTranslationTest::theDetailsButtonSpeaksTheCatalogue() {
       }
     box->button(QMessageBox::Ok)->click();
   });
-  ShowErrorBox(nullptr, QStringLiteral("Vorlex v0.14"), QStringLiteral("Invalid block start."),
+  ShowErrorBox(nullptr, QStringLiteral("Vorlex v" VORLEX_VERSION), QStringLiteral("Invalid block start."),
                QStringLiteral("Block 3 at offset 0x00000044"));
   QCOMPARE(seen, captions);
   qunsetenv("LANGUAGE");

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "version/ProgramVersion.h"
 #include "AnalysisRun.h"
 #include "text/TextFormat.h"
 #include "WdbBuilder.h"
@@ -149,7 +150,7 @@ TEST_F(DumpToolTest, ExitStatusAndErrorMessage) {
        {"", "--json --tsv x", "--sort nine x", "--bogus x", "a b", "--summary --hex x"})
     EXPECT_EQ(Dump(usage).status, 2) << usage;
   EXPECT_EQ(Dump("--help").status, 0);
-  EXPECT_EQ(Dump("--version").out, "vorlex-dump 0.14\n");
+  EXPECT_EQ(Dump("--version").out, "vorlex-dump " VORLEX_VERSION "\n");
 }
 
 TEST_F(DumpToolTest, JsonEscapesKeepEveryCodeUnit) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "version/ProgramVersion.h"
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
 #include "common/FilePath.h"
@@ -88,7 +89,7 @@ class Stream {
     if (failure) {
       QVERIFY2(ui_.messages.size() == messagesBefore + 1, qPrintable(label));
       QCOMPARE(ui_.messages.back().text, *failure);
-      QCOMPARE(ui_.messages.back().title, QStringLiteral("Vorlex v0.14"));
+      QCOMPARE(ui_.messages.back().title, QStringLiteral("Vorlex v" VORLEX_VERSION));
       ++failures_;
     } else {
       QVERIFY2(ui_.messages.size() == messagesBefore,

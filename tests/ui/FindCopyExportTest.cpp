@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "version/ProgramVersion.h"
 #include "wordlist/FindBar.h"
 #include "main/MainWindow.h"
 #include "writers/RowsWriter.h"
@@ -259,7 +260,7 @@ class FindCopyExportTest : public QObject {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     QCOMPARE(ui.messages.size(), std::size_t{1});
     QVERIFY(ui.messages.back().text.startsWith(QStringLiteral("Cannot write ")));
-    QCOMPARE(ui.messages.back().title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(ui.messages.back().title, QStringLiteral("Vorlex v" VORLEX_VERSION));
     QCOMPARE(Slurp(target), QByteArray("earlier"));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rows.json"});
 
@@ -296,7 +297,7 @@ class FindCopyExportTest : public QObject {
     main.OpenAtStart({file});
     QTRY_VERIFY(main.Words().rowCount() > 12);
     QCOMPARE(ui.dialogsRun, 0);
-    QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v0.14 \u2014 wdb.t9"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v" VORLEX_VERSION " \u2014 wdb.t9"));
     QCOMPARE(main.infoLabel->toolTip(),
              QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 
@@ -304,7 +305,7 @@ class FindCopyExportTest : public QObject {
     main.OpenAtStart({file + QStringLiteral(".missing"), file});
     QTRY_COMPARE(ui.messages.size(), std::size_t{1});
     QCOMPARE(ui.messages.back().text, QStringLiteral("File not found."));
-    QCOMPARE(ui.messages.back().title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(ui.messages.back().title, QStringLiteral("Vorlex v" VORLEX_VERSION));
     QCOMPARE(main.Words().rowCount(), 0);
 
     // A drop of two files opens the first.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <new>
 
+#include "version/ProgramVersion.h"
 #include "GeneratedLines.h"
 #include "log/LogFileWriter.h"
 #include "UiFixture.h"
@@ -229,7 +230,7 @@ class LogViewTest : public QObject {
         [&](const std::function<void()>& handler) { ui.Main().RunHandler(&pane, handler); });
     QTest::keyClick(&pane, Qt::Key_A);
     QCOMPARE(ui.messages.size(), std::size_t{1});
-    QCOMPARE(ui.messages.front().title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(ui.messages.front().title, QStringLiteral("Vorlex v" VORLEX_VERSION));
     QCOMPARE(ui.messages.front().text, QStringLiteral("Out of memory."));
   }
 
@@ -336,7 +337,7 @@ class LogViewTest : public QObject {
     UiFixture ui;
     LogView& log = CopyAllOfAHugeLine(ui);
     QCOMPARE(ui.saveOffers.size(), std::size_t{1});
-    QCOMPARE(ui.saveOffers.front().title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(ui.saveOffers.front().title, QStringLiteral("Vorlex v" VORLEX_VERSION));
     QVERIFY(ui.saveOffers.front().text.contains(QString::number(LogView::kMaxCopyLength)));
     QCOMPARE(Clipboard(), QStringLiteral("before"));
     QCOMPARE(ui.saveDialogsRun, 0);  // the offer was declined

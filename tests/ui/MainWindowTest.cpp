@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "version/ProgramVersion.h"
 #include "main/ApplicationTitle.h"
 #include "UiFixture.h"
 
@@ -38,8 +39,8 @@ class MainWindowTest : public QObject {
   void atStartEverythingIsEmpty() {
     UiFixture ui;
     MainWindow& main = ui.Main();
-    QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v0.14"));
-    QCOMPARE(vorlex::ui::ApplicationTitle(), QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v" VORLEX_VERSION));
+    QCOMPARE(vorlex::ui::ApplicationTitle(), QStringLiteral("Vorlex v" VORLEX_VERSION));
     QCOMPARE(main.Words().rowCount(), 0);
     QCOMPARE(main.logPane->Document().LineCount(), std::size_t{0});
     for (QLineEdit* edit : {main.symbolsEdit, main.unknown1Edit, main.unknown2Edit}) {

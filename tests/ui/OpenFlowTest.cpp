@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "version/ProgramVersion.h"
 #include "UiFixture.h"
 #include "common/UiHooks.h"
 #include "WdbBuilder.h"
@@ -183,7 +184,7 @@ class OpenFlowTest : public QObject {
       ui.Open(image, QStringLiteral("b"));
     }
     QCOMPARE(ui.messages.size(), std::size_t{1});
-    QCOMPARE(ui.messages.front().title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(ui.messages.front().title, QStringLiteral("Vorlex v" VORLEX_VERSION));
     QCOMPARE(ui.messages.front().text, message);
     QCOMPARE(ui.LogLines().size(), logLines);
     QCOMPARE(ui.Column(0), numbers);
@@ -291,7 +292,7 @@ class OpenFlowTest : public QObject {
       box->button(QMessageBox::Ok)->click();
     });
     ui.Open(ByteImage{1, 2, 3});
-    QCOMPARE(title, QStringLiteral("Vorlex v0.14"));
+    QCOMPARE(title, QStringLiteral("Vorlex v" VORLEX_VERSION));
     QCOMPARE(text, QStringLiteral("Range check error."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "format/Analysis.h"
+#include "version/ProgramVersion.h"
 #include "wordlist/FindBar.h"
 #include "log/LogView.h"
 #include "common/SplitterBar.h"
@@ -35,7 +36,7 @@ class MainWindow : public QWidget {
 
  public:
   // The caption of the main window and, from its creation on, the application title.
-  static constexpr const char* kCaption = "Vorlex v0.14";
+  static constexpr const char* kCaption = "Vorlex v" VORLEX_VERSION;
 
   explicit MainWindow(UiHooks hooks = DefaultUiHooks());
   ~MainWindow() override;
