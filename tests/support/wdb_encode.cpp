@@ -36,17 +36,22 @@ void Write(const vorlex::ByteImage& image, const std::string& file) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: wdb-encode WORDS.txt OUT.t9 | --synthetic BYTES OUT.t9 | "
+    "--large-block BYTES OUT.t9\n";
+
 int main(int argc, char** argv) {
   try {
-    if (argc == 3) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+      std::cout << kUsage;
+    } else if (argc == 3) {
       Write(vorlex::testing::EncodeDictionary(ReadWords(argv[1])), argv[2]);
     } else if (argc == 4 && std::string(argv[1]) == "--synthetic") {
       Write(vorlex::testing::SyntheticDictionary(std::stoull(argv[2])), argv[3]);
     } else if (argc == 4 && std::string(argv[1]) == "--large-block") {
       Write(vorlex::testing::LargeBlockDictionary(std::stoull(argv[2])), argv[3]);
     } else {
-      std::cerr << "usage: wdb-encode WORDS.txt OUT.t9 | --synthetic BYTES OUT.t9 | "
-                   "--large-block BYTES OUT.t9\n";
+      std::cerr << kUsage;
       return 2;
     }
   } catch (const std::exception& e) {

@@ -2,7 +2,9 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "text/TextFormat.h"
 
@@ -37,6 +39,26 @@ std::string TranslateUtf8(const char* msgid) {
   // gettext answers the empty text with the catalogue's header entry.
   if (msgid == nullptr || *msgid == '\0') return {};
   return dgettext(kDomain, msgid);
+}
+
+std::string TranslationLanguage() {
+  // The empty text translates to the catalogue's header entry, one "Field: value" a line.
+  constexpr const char* kHeaderEntry = "";
+  const std::string header = dgettext(kDomain, kHeaderEntry);
+  constexpr std::string_view kField = "Language:";
+  std::size_t at = 0;
+  while (at < header.size()) {
+    const std::size_t end = std::min(header.find('\n', at), header.size());
+    std::string_view line(header.data() + at, end - at);
+    if (line.starts_with(kField)) {
+      line.remove_prefix(kField.size());
+      while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+      while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+      return std::string(line);
+    }
+    at = end + 1;
+  }
+  return {};
 }
 
 std::u16string Translate(const char* msgid) {

@@ -26,4 +26,8 @@ std::u16string Translate(const char* msgid);
 // The same in UTF-8.
 std::string TranslateUtf8(const char* msgid);
 
+// The language of the catalogue in use, as its header names it ("ru"); empty when texts stay as
+// written. The toolkit's own texts follow it, so that a window never speaks two languages.
+std::string TranslationLanguage();
+
 }  // namespace vorlex

@@ -10,11 +10,13 @@
 #include "main/MainWindow.h"
 #include "about/ProgramIcon.h"
 #include "text/Translate.h"
+#include "common/ToolkitTranslation.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   vorlex::InitTranslation(
       vorlex::DefaultLocaleDir(vorlex::ui::ToFilePath(QCoreApplication::applicationFilePath())));
+  vorlex::ui::InstallToolkitTranslation(application, QCoreApplication::applicationDirPath());
   vorlex::ui::SetApplicationTitle(QStringLiteral("Vorlex"));
   QApplication::setWindowIcon(vorlex::ui::ProgramIcon());
 
