@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libqt6svg6
-  libicu-dev gettext libcli11-dev
+  libicu-dev gettext libcli11-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format
   xvfb xauth xdotool imagemagick x11-apps
   desktop-file-utils appstream shared-mime-info icoutils binutils-mingw-w64-x86-64
   fonts-dejavu-core
