@@ -1,18 +1,14 @@
 #include "main/MainWindow.h"
-#include "wordlist/WordListView.h"
 #include "rows/WordRow.h"
+#include "wordlist/WordListView.h"
 
 #include <QClipboard>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -22,26 +18,25 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
-#include <new>
 #include <utility>
 
-#include "format/AnalysisError.h"
-#include "main/AnchorLayout.h"
-#include "main/ApplicationTitle.h"
 #include "common/BusyCursor.h"
+#include "common/FileDropFilter.h"
 #include "common/FilePath.h"
+#include "common/SvgIconEngine.h"
+#include "common/UiText.h"
 #include "hex/HexWindow.h"
 #include "log/LogFileWriter.h"
+#include "main/AnchorLayout.h"
+#include "main/ApplicationTitle.h"
 #include "main/MainOutputs.h"
+#include "main/RunHandler.h"
+#include "rows/WordRow.h"
+#include "text/Translate.h"
 #include "wordlist/ReportListKeys.h"
 #include "wordlist/RowsExport.h"
 #include "writers/RowsWriter.h"
-#include "common/SvgIconEngine.h"
-#include "text/TextFormat.h"
-#include "text/Translate.h"
-#include "common/UiText.h"
 #include "writers/Utf8Output.h"
-#include "rows/WordRow.h"
 
 namespace vorlex::ui {
 
@@ -134,7 +129,8 @@ void MainWindow::CreateControls() {
   setTabOrder(aboutButton, wordList);
   setTabOrder(wordList, findBar);
   setTabOrder(findBar, logPane);
-  setAcceptDrops(true);
+  // A file dropped on the window is opened.
+  connect(new FileDropFilter(*this), &FileDropFilter::FileDropped, this, &MainWindow::OpenPath);
 
   outputs_ = std::make_unique<MainOutputs>(*words_, *logPane, *infoLabel, *symbolsEdit,
                                            *unknown1Edit, *unknown2Edit, [this] {
@@ -397,23 +393,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 
 void MainWindow::RunHandler(QWidget* parent, const std::function<void()>& handler,
                             const QString* details) {
-  QString message;
-  try {
-    handler();
-    return;
-  } catch (const std::bad_alloc&) {
-    message = QStringLiteral("Out of memory");
-  } catch (const std::exception& e) {
-    message = QString::fromStdU16String(Utf8ToUtf16(e.what()));
-  } catch (...) {
-    message = QStringLiteral("Unknown error");
-  }
-  ShowError(parent, message, details ? *details : QString());
-}
-
-void MainWindow::ShowError(QWidget* parent, const QString& message, const QString& details) {
-  hooks_.showError(parent, ApplicationTitle(),
-                   QString::fromStdU16String(MessageBoxText(message.toStdU16String())), details);
+  vorlex::ui::RunHandler(hooks_, parent, handler, details);
 }
 
 void MainWindow::OpenFile() {
@@ -467,24 +447,6 @@ void MainWindow::OpenAtStart(const QStringList& arguments) {
   if (arguments.isEmpty()) return;
   // Once the event loop runs, so that a failure's message box stands over the shown window.
   QTimer::singleShot(0, this, [this, fileName = arguments.first()] { OpenPath(fileName); });
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
-  const QList<QUrl> urls = e->mimeData()->urls();
-  if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
-    e->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* e) {
-  // Of several files, the first one is opened.
-  for (const QUrl& url : e->mimeData()->urls()) {
-    if (!url.isLocalFile()) continue;
-    e->acceptProposedAction();
-    const QString fileName = url.toLocalFile();
-    // After the drop has ended, so that the dragging program is not kept waiting.
-    QTimer::singleShot(0, this, [this, fileName] { OpenPath(fileName); });
-    return;
-  }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -616,18 +578,7 @@ void MainWindow::SaveLog() {
         this, Tr(N_("Text files (*.txt)")) + QStringLiteral(";;") + Tr(N_("All files (*)")));
     if (fileName.isEmpty()) return;
     // A long save shows its progress and can be cancelled; a cancelled save leaves no file.
-    constexpr int kSteps = 1000;
-    QProgressDialog progress(Tr(N_("Saving the log…")), Tr(N_("Cancel")), 0, kSteps, this);
-    progress.setObjectName(QStringLiteral("saveProgress"));
-    progress.setWindowTitle(ApplicationTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setValue(0);
-    LogFileWriter::Write(
-        logPane->Document(), fileName, [&progress](std::uint64_t written, std::uint64_t total) {
-          progress.setValue(static_cast<int>(total == 0 ? kSteps : written * kSteps / total));
-          return !progress.wasCanceled();
-        });
+    LogFileWriter::WriteShowingProgress(logPane->Document(), fileName, this, ApplicationTitle());
   });
 }
 

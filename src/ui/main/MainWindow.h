@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
-#include "format/Analysis.h"
-#include "wordlist/FindBar.h"
-#include "log/LogView.h"
 #include "common/SplitterBar.h"
 #include "common/UiHooks.h"
+#include "format/Analysis.h"
+#include "log/LogView.h"
+#include "wordlist/FindBar.h"
 #include "wordlist/WordListModel.h"
 
 namespace vorlex {
@@ -109,8 +109,6 @@ class MainWindow : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
-  void dragEnterEvent(QDragEnterEvent* e) override;
-  void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -124,7 +122,6 @@ class MainWindow : public QWidget {
   void Open(const QString& fileName, QString& details);
   void CopyRows(const std::function<void(RowsWriter&)>& write);
   void ArrangeControls();
-  void ShowError(QWidget* parent, const QString& message, const QString& details = {});
   // Widens the "#" and "# in blk" columns where their longest cell does not fit.
   void FitNumberColumns();
   int CellMargins() const;
