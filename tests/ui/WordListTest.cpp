@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <numeric>
@@ -137,6 +138,41 @@ class WordListTest : public QObject {
     ui.Open(SortFixture());
     QCOMPARE(ui.Column(0), Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     QCOMPARE(main.Words().SortColumn(), 1);
+  }
+
+  // What a window that hosts the pane relies on: a row the user makes current asks for its bytes,
+  // a row the host shows does not, and a double-click asks to bring the bytes up.
+  void thePaneTellsItsHostWhichRowsBytesAreWanted() {
+    UiFixture ui;
+    ui.Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
+    ui.Open(SortFixture());
+    vorlex::ui::WordListPane& pane = ui.List();
+    const vorlex::ui::WordListModel& words = pane.Words();
+    QSignalSpy wanted(&pane, &vorlex::ui::WordListPane::RowBytesWanted);
+    QSignalSpy shown(&pane, &vorlex::ui::WordListPane::ShowBytesRequested);
+    QVERIFY(!pane.CurrentRowBytes());
+
+    QTableView& list = *ui.WordList();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(words.index(2, vorlex::kColumnDecoded)).center());
+    QCOMPARE(wanted.size(), 1);
+    const auto bytes = pane.CurrentRowBytes();
+    QVERIFY(bytes);
+    QCOMPARE(bytes->start, words.Rows().Bytes(words.RowId(2)).start);
+    QCOMPARE(bytes->end, words.Rows().Bytes(words.RowId(2)).end);
+
+    pane.ShowRow(words.RowId(7));
+    QCOMPARE(list.currentIndex().row(), 7);
+    QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(wanted.size(), 1);
+    QCOMPARE(shown.size(), 0);
+
+    const QPoint cell = list.visualRect(words.index(4, vorlex::kColumnDecoded)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(wanted.size(), 2);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(shown.size(), 1);
   }
 
   // Until a sort the rows are shown in the order added: ids, places and the rows the find filter
