@@ -30,12 +30,15 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
-#include "wordlist/FindBar.h"
+#include "WdbDictionary.h"
 #include "hex/HexWindow.h"
 #include "log/LogFileWriter.h"
+#include "log/LogView.h"
 #include "main/MainWindow.h"
-#include "WdbDictionary.h"
+#include "wordlist/FindBar.h"
+#include "wordlist/WordListPane.h"
 
 #if defined(__unix__)
 #include <sys/resource.h>
@@ -83,6 +86,11 @@ class Windows {
   }
 
   MainWindow& Main() { return *main_; }
+  // The word-list pane, its list and find bar, and the log, found by their names.
+  vorlex::ui::WordListPane& List() { return Named<vorlex::ui::WordListPane>("wordListPane"); }
+  QTableView& WordList() { return Named<QTableView>("wordList"); }
+  vorlex::ui::FindBar& Find() { return Named<vorlex::ui::FindBar>("findBar"); }
+  vorlex::ui::LogView& Log() { return Named<vorlex::ui::LogView>("logPane"); }
   void SetExportFilter(int filter) { exportFilter_ = filter; }
   HexWindow& Hex() { return *hex_; }
 
@@ -106,6 +114,13 @@ class Windows {
  private:
   QTemporaryDir folder_;
   QString next_;
+  template <typename T>
+  T& Named(const char* name) {
+    T* control = main_->findChild<T*>(QLatin1String(name));
+    if (!control) throw std::runtime_error(std::string("no control named ") + name);
+    return *control;
+  }
+
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<HexWindow> hex_;
   int exportFilter_ = 0;
@@ -148,7 +163,7 @@ void OpenToPaint(benchmark::State& state, const QString& (*file)()) {
   const QString name = file();
   for (auto _ : state) w.OpenAndPaint(name);
   state.counters["rows"] = w.Main().Words().rowCount();
-  const vorlex::ui::LogDocument& log = w.Main().logPane->Document();
+  const vorlex::ui::LogDocument& log = w.Log().Document();
   double characters = 0;  // what the log would hold as text
   for (std::size_t line = 0; line < log.LineCount(); ++line)
     characters += static_cast<double>(log.Length(line));
@@ -162,7 +177,7 @@ BENCHMARK_CAPTURE(OpenToPaint, small, SmallFile)->Unit(benchmark::kMillisecond)-
 
 void LogRepaint(benchmark::State& state) {
   Windows& w = WithLargeOpened();
-  vorlex::ui::LogView& log = *w.Main().logPane;
+  vorlex::ui::LogView& log = w.Log();
   const vorlex::ui::LogDocument& document = log.Document();
   std::size_t longest = 0;
   for (std::size_t line = 0; line < document.LineCount(); ++line)
@@ -195,8 +210,8 @@ BENCHMARK(LogRepaint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void ColumnClick(benchmark::State& state) {
   Windows& w = WithLargeOpened();
   for (auto _ : state) {
-    w.Main().OnHeaderClicked(static_cast<int>(state.range(0)));
-    w.Main().wordList->repaint();
+    w.List().SortByColumn(static_cast<int>(state.range(0)));
+    w.WordList().repaint();
   }
   state.counters["rows"] = w.Main().Words().rowCount();
 }
@@ -232,7 +247,7 @@ std::size_t LongestLine(const vorlex::ui::LogDocument& document) {
 //   2: select all and delete.
 void LogUndoRedo(benchmark::State& state) {
   Windows& w = WithLargeOpened();
-  vorlex::ui::LogView& log = *w.Main().logPane;
+  vorlex::ui::LogView& log = w.Log();
   const std::size_t longest = LongestLine(log.Document());
   const std::size_t middle = log.Document().Length(longest) / 2;
   switch (state.range(0)) {
@@ -266,7 +281,7 @@ BENCHMARK(LogUndoRedo)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // follows is LogRepaint's.
 void LogKeyInLongestLine(benchmark::State& state) {
   Windows& w = WithLargeOpened();
-  vorlex::ui::LogView& log = *w.Main().logPane;
+  vorlex::ui::LogView& log = w.Log();
   const std::size_t longest = LongestLine(log.Document());
   log.SetCaret({longest, log.Document().Length(longest) / 2});
   const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_Backspace};
@@ -285,7 +300,7 @@ BENCHMARK(LogKeyInLongestLine)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 // Select all and type a letter: the scroll range then follows the one short line left.
 void LogTypeOverEverything(benchmark::State& state) {
   Windows& w = WithLargeOpened();
-  vorlex::ui::LogView& log = *w.Main().logPane;
+  vorlex::ui::LogView& log = w.Log();
   for (auto _ : state) {
     log.SelectAll();
     log.InsertText(QStringLiteral("x"), true);
@@ -316,7 +331,7 @@ BENCHMARK(DumpJsonOfTrace)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRea
 void SaveLogOfTrace(benchmark::State& state) {
   Windows& w = TheWindows();
   w.OpenAndPaint(TraceFile());
-  const vorlex::ui::LogDocument& document = w.Main().logPane->Document();
+  const vorlex::ui::LogDocument& document = w.Log().Document();
   const double peakBefore = PeakResidentMegabytes();
   QTemporaryDir folder;
   const QString target = folder.filePath(QStringLiteral("log.txt"));
@@ -331,7 +346,7 @@ BENCHMARK(SaveLogOfTrace)->Unit(benchmark::kMillisecond)->Iterations(1)->UseReal
 // into view, the list painted. Arg 0: a word ("ab" then "abc"); 1: hex bytes ("C0" then "C0 0").
 void FindKeystroke(benchmark::State& state) {
   Windows& w = WithLargeOpened();
-  vorlex::ui::FindBar& bar = *w.Main().findBar;
+  vorlex::ui::FindBar& bar = w.Find();
   bar.Start();
   const bool hex = state.range(0) == 1;
   const QString texts[2] = {hex ? QStringLiteral("C0") : QStringLiteral("ab"),
@@ -339,7 +354,7 @@ void FindKeystroke(benchmark::State& state) {
   int typed = 0;
   for (auto _ : state) {
     bar.findEdit->setText(texts[typed++ % 2]);
-    w.Main().wordList->repaint();
+    w.WordList().repaint();
   }
   state.counters["matches"] = w.Main().Words().MatchCount();
   bar.Stop();
@@ -349,12 +364,12 @@ BENCHMARK(FindKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterati
 // "Only matching rows" switched on for a find text, and what the filter holds per row.
 void FilterOn(benchmark::State& state) {
   Windows& w = WithLargeOpened();
-  vorlex::ui::FindBar& bar = *w.Main().findBar;
+  vorlex::ui::FindBar& bar = w.Find();
   bar.Start();
   bar.findEdit->setText(QStringLiteral("a"));
   for (auto _ : state) {
     bar.onlyMatchingBox->setChecked(true);
-    w.Main().wordList->repaint();
+    w.WordList().repaint();
     state.PauseTiming();
     const auto& shown = w.Main().Words().Shown();
     const double rows = w.Main().Words().Rows().Size();
@@ -373,9 +388,9 @@ void CopyAll(benchmark::State& state) {
   Windows& w = WithLargeOpened();
   for (auto _ : state) {
     if (state.range(0) == 0)
-      w.Main().CopyAllRows();
+      w.List().CopyAllRows();
     else
-      w.Main().CopyAllWords();
+      w.List().CopyAllWords();
   }
   state.counters["clipboard_chars"] =
       static_cast<double>(QGuiApplication::clipboard()->text().size());
@@ -387,7 +402,7 @@ BENCHMARK(CopyAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)
 void Export(benchmark::State& state) {
   Windows& w = WithLargeOpened();
   w.SetExportFilter(static_cast<int>(state.range(0)));
-  for (auto _ : state) w.Main().ExportRows();
+  for (auto _ : state) w.List().ExportRows();
 }
 BENCHMARK(Export)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The large file's hex view shown, 54 characters wide or more, so that a line is one row.
@@ -415,7 +430,7 @@ void SelectRowShowsBytes(benchmark::State& state) {
   const int rows = w.Main().Words().rowCount();
   int place = rows / 3;
   for (auto _ : state) {
-    w.Main().wordList->setCurrentIndex(w.Main().Words().index(place, 0));
+    w.WordList().setCurrentIndex(w.Main().Words().index(place, 0));
     w.Hex().hexMemo->viewport()->repaint();
     place = (place + 7919) % rows;
   }
@@ -427,12 +442,12 @@ BENCHMARK(SelectRowShowsBytes)->Unit(benchmark::kMillisecond);
 // display order of a sort by "decoded".
 void ClickByteSelectsRow(benchmark::State& state) {
   Windows& w = WithHexShown();
-  w.Main().OnHeaderClicked(vorlex::kColumnDecoded);
+  w.List().SortByColumn(vorlex::kColumnDecoded);
   const auto size = static_cast<std::uint32_t>(w.Main().FileData()->size());
   std::uint32_t offset = size / 2;
   for (auto _ : state) {
     w.Main().SelectRowOfByte(offset);
-    w.Main().wordList->repaint();
+    w.WordList().repaint();
     offset = (offset + 104729) % size;
   }
   // Back to the order of the analysis for the benchmarks after this one.

@@ -80,12 +80,17 @@ void MainWindowTranslationTest::translatesItsTextsAtCreation() {
   MainWindow main(hooks);
   main.OpenFile();
 
-  QStringList seen{main.symbolsLabel->text(),
-                   main.unknown1Label->text(),
-                   main.unknown2Label->text(),
-                   main.openAction->toolTip(),
-                   main.aboutAction->toolTip(),
-                   main.hexAction->text(),
+  // A text of the window's control or action of that name.
+  auto text = [&main](const char* name, const char* property) {
+    const QObject* control = main.findChild<QObject*>(QLatin1String(name));
+    return control ? control->property(property).toString() : QStringLiteral("(missing)");
+  };
+  QStringList seen{text("symbolsLabel", "text"),
+                   text("unknown1Label", "text"),
+                   text("unknown2Label", "text"),
+                   text("openAction", "toolTip"),
+                   text("aboutAction", "toolTip"),
+                   text("hexAction", "text"),
                    filter};
   for (int column = 0; column < 8; ++column) {
     seen << main.Words().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();

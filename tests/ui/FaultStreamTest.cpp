@@ -16,14 +16,14 @@
 #include <string>
 
 #include "version/ProgramVersion.h"
-#include "format/Analysis.h"
-#include "format/AnalysisError.h"
-#include "common/FilePath.h"
-#include "writers/HexDump.h"
-#include "format/RecordedOutputs.h"
-#include "text/TextFormat.h"
 #include "UiFixture.h"
 #include "WdbDictionary.h"
+#include "common/FilePath.h"
+#include "format/Analysis.h"
+#include "format/AnalysisError.h"
+#include "format/RecordedOutputs.h"
+#include "text/TextFormat.h"
+#include "writers/HexDump.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -123,18 +123,21 @@ class Stream {
   }
 
   void CompareHeader(const QString& label) {
-    const vorlex::ui::MainWindow& main = ui_.Main();
     const vorlex::RecordedOutputs& out = reference_.out;
-    QVERIFY2(main.infoLabel->text() == QString::fromStdU16String(out.info), qPrintable(label));
-    QVERIFY2(main.symbolsEdit->text() == QString::fromStdU16String(out.symbols), qPrintable(label));
-    QVERIFY2(main.unknown1Edit->text() == QString::fromStdU16String(out.unknown1),
+    QVERIFY2(ui_.Named<QLabel>("infoLabel")->text() == QString::fromStdU16String(out.info),
              qPrintable(label));
-    QVERIFY2(main.unknown2Edit->text() == QString::fromStdU16String(out.unknown2),
+    QVERIFY2(ui_.Named<QLineEdit>("symbolsEdit")->text() == QString::fromStdU16String(out.symbols),
              qPrintable(label));
+    QVERIFY2(
+        ui_.Named<QLineEdit>("unknown1Edit")->text() == QString::fromStdU16String(out.unknown1),
+        qPrintable(label));
+    QVERIFY2(
+        ui_.Named<QLineEdit>("unknown2Edit")->text() == QString::fromStdU16String(out.unknown2),
+        qPrintable(label));
   }
 
   void CompareLog(const QString& label) {
-    const vorlex::ui::LogDocument& document = ui_.Main().logPane->Document();
+    const vorlex::ui::LogDocument& document = ui_.Log()->Document();
     const vorlex::LogStore& log = reference_.out.log;
     QVERIFY2(document.LineCount() == log.LineCount(), qPrintable(label));
     for (std::size_t line : EdgesOf(log.LineCount())) {
@@ -177,8 +180,7 @@ class Stream {
   void ClickEveryColumn(const QString& label) {
     const std::size_t messages = ui_.messages.size();
     const int rows = ui_.Main().Words().rowCount();
-    for (int column = 0; column < vorlex::kColumnCount; ++column)
-      ui_.Main().OnHeaderClicked(column);
+    for (int column = 0; column < vorlex::kColumnCount; ++column) ui_.List().SortByColumn(column);
     QVERIFY2(ui_.messages.size() == messages, qPrintable(label));
     QCOMPARE(ui_.Main().Words().rowCount(), rows);
   }

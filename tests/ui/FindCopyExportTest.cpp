@@ -16,12 +16,12 @@
 #include <QUrl>
 
 #include "version/ProgramVersion.h"
-#include "wordlist/FindBar.h"
-#include "main/MainWindow.h"
-#include "writers/RowsWriter.h"
 #include "UiFixture.h"
 #include "WdbDictionary.h"
+#include "main/MainWindow.h"
 #include "rows/WordRow.h"
+#include "wordlist/FindBar.h"
+#include "writers/RowsWriter.h"
 
 using vorlex::ui::testing::SmallDictionary;
 using vorlex::ui::testing::UiFixture;
@@ -46,11 +46,11 @@ QByteArray Dump(const QStringList& arguments) {
 }
 
 // The decoded cell of the selected row.
-QString SelectedWord(vorlex::ui::MainWindow& main) {
-  const QModelIndex current = main.wordList->currentIndex();
-  if (!current.isValid() || !main.wordList->selectionModel()->isRowSelected(current.row()))
+QString SelectedWord(UiFixture& ui) {
+  const QModelIndex current = ui.WordList()->currentIndex();
+  if (!current.isValid() || !ui.WordList()->selectionModel()->isRowSelected(current.row()))
     return {};
-  return main.Words().index(current.row(), vorlex::kColumnDecoded).data().toString();
+  return ui.Main().Words().index(current.row(), vorlex::kColumnDecoded).data().toString();
 }
 
 }  // namespace
@@ -64,15 +64,15 @@ class FindCopyExportTest : public QObject {
     vorlex::ui::MainWindow& main = ui.Main();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    const QRect listAtRest = main.wordList->geometry();
-    QVERIFY(main.findBar->isHidden());
+    const QRect listAtRest = ui.WordList()->geometry();
+    QVERIFY(ui.Find()->isHidden());
     QTest::keyClick(&main, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(main.findBar->isVisible());
-    QVERIFY(main.findBar->findEdit->hasFocus());
-    QVERIFY(main.wordList->height() < listAtRest.height());
-    QTest::keyClick(main.findBar->findEdit, Qt::Key_Escape);
-    QVERIFY(main.findBar->isHidden());
-    QCOMPARE(main.wordList->geometry(), listAtRest);
+    QVERIFY(ui.Find()->isVisible());
+    QVERIFY(ui.Find()->findEdit->hasFocus());
+    QVERIFY(ui.WordList()->height() < listAtRest.height());
+    QTest::keyClick(ui.Find()->findEdit, Qt::Key_Escape);
+    QVERIFY(ui.Find()->isHidden());
+    QCOMPARE(ui.WordList()->geometry(), listAtRest);
   }
 
   void findStepsForwardBackwardAndWraps() {
@@ -81,37 +81,37 @@ class FindCopyExportTest : public QObject {
     vorlex::ui::MainWindow& main = ui.Main();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    vorlex::ui::FindBar& bar = *main.findBar;
+    vorlex::ui::FindBar& bar = *ui.Find();
     bar.Start();
     // Three words hold "HO" in any case: in list order home, hood, phone.
     bar.findEdit->setText(QStringLiteral("HO"));
-    const QString first = SelectedWord(main);
+    const QString first = SelectedWord(ui);
     QVERIFY(first.contains(QStringLiteral("ho")));
     QCOMPARE(bar.matchLabel->text(), QStringLiteral("1 of 3"));
     QStringList seen{first};
     for (int i = 0; i < 2; ++i) {
       QTest::keyClick(bar.findEdit, Qt::Key_Return);
-      seen << SelectedWord(main);
+      seen << SelectedWord(ui);
     }
     QCOMPARE(bar.matchLabel->text(), QStringLiteral("3 of 3"));
     QCOMPARE(seen.size(), 3);
     QCOMPARE(QSet<QString>(seen.begin(), seen.end()).size(), 3);
     QTest::keyClick(bar.findEdit, Qt::Key_Return);  // wraps to the first
-    QCOMPARE(SelectedWord(main), first);
+    QCOMPARE(SelectedWord(ui), first);
     QTest::keyClick(bar.findEdit, Qt::Key_Return, Qt::ShiftModifier);  // and back over the top
-    QCOMPARE(SelectedWord(main), seen.last());
+    QCOMPARE(SelectedWord(ui), seen.last());
     QTest::keyClick(&main, Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(SelectedWord(main), seen.at(1));
+    QCOMPARE(SelectedWord(ui), seen.at(1));
     QTest::keyClick(&main, Qt::Key_F3);
-    QCOMPARE(SelectedWord(main), seen.last());
+    QCOMPARE(SelectedWord(ui), seen.last());
 
     // No match: nothing new is selected and the field turns red; empty: nothing selected.
     bar.findEdit->setText(QStringLiteral("zzz"));
     QCOMPARE(bar.matchLabel->text(), QStringLiteral("No match"));
     QVERIFY(bar.findEdit->palette().color(QPalette::Base) !=
-            main.symbolsEdit->palette().color(QPalette::Base));
+            ui.Named<QLineEdit>("symbolsEdit")->palette().color(QPalette::Base));
     bar.findEdit->clear();
-    QVERIFY(!main.wordList->selectionModel()->hasSelection());
+    QVERIFY(!ui.WordList()->selectionModel()->hasSelection());
     QCOMPARE(bar.matchLabel->text(), QString());
   }
 
@@ -125,8 +125,8 @@ class FindCopyExportTest : public QObject {
     const QStringList bytes = hex.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QVERIFY(bytes.size() >= 3);
     const QString typed = (bytes.at(1) + bytes.at(2)).toLower();
-    main.findBar->Start();
-    main.findBar->findEdit->setText(typed);
+    ui.Find()->Start();
+    ui.Find()->findEdit->setText(typed);
     QVERIFY(words.MatchAt(5));
     for (int row = 0; row < words.rowCount(); ++row) {
       const bool header = words.CellText(row, vorlex::kColumnInBlock) == u"000";
@@ -138,8 +138,8 @@ class FindCopyExportTest : public QObject {
                                                             bytes.at(2) + QLatin1Char(' ')));
     }
     // "Block" is in every block header row's decoded cell, yet they never match.
-    main.findBar->findEdit->setText(QStringLiteral("Block"));
-    QCOMPARE(main.findBar->matchLabel->text(), QStringLiteral("No match"));
+    ui.Find()->findEdit->setText(QStringLiteral("Block"));
+    QCOMPARE(ui.Find()->matchLabel->text(), QStringLiteral("No match"));
   }
 
   void theFilterShowsMatchingRowsAndStaysThroughASort() {
@@ -148,9 +148,9 @@ class FindCopyExportTest : public QObject {
     vorlex::ui::MainWindow& main = ui.Main();
     vorlex::ui::WordListModel& words = main.Words();
     const int all = words.rowCount();
-    main.findBar->Start();
-    main.findBar->findEdit->setText(QStringLiteral("o"));
-    main.findBar->onlyMatchingBox->setChecked(true);
+    ui.Find()->Start();
+    ui.Find()->findEdit->setText(QStringLiteral("o"));
+    ui.Find()->onlyMatchingBox->setChecked(true);
     const int shown = words.rowCount();
     QVERIFY(shown > 0 && shown < all);
     for (int row = 0; row < shown; ++row)
@@ -159,18 +159,18 @@ class FindCopyExportTest : public QObject {
 
     // A click on "decoded" sorts the whole list by the usual rule; the filter shows its matching
     // rows in that order.
-    main.OnHeaderClicked(vorlex::kColumnDecoded);
+    ui.List().SortByColumn(vorlex::kColumnDecoded);
     QCOMPARE(words.rowCount(), shown);
-    main.findBar->onlyMatchingBox->setChecked(false);
+    ui.Find()->onlyMatchingBox->setChecked(false);
     QCOMPARE(words.rowCount(), all);
     QStringList filteredOrder;
     for (int row = 0; row < all; ++row)
       if (words.MatchAt(row))
         filteredOrder << words.index(row, vorlex::kColumnDecoded).data().toString();
-    main.findBar->onlyMatchingBox->setChecked(true);
+    ui.Find()->onlyMatchingBox->setChecked(true);
     QCOMPARE(ui.Column(vorlex::kColumnDecoded), filteredOrder);
     // Esc gives the whole list back.
-    QTest::keyClick(main.findBar->findEdit, Qt::Key_Escape);
+    QTest::keyClick(ui.Find()->findEdit, Qt::Key_Escape);
     QCOMPARE(words.rowCount(), all);
   }
 
@@ -182,20 +182,20 @@ class FindCopyExportTest : public QObject {
     main.OpenFile();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    main.OnHeaderClicked(vorlex::kColumnDecoded);
+    ui.List().SortByColumn(vorlex::kColumnDecoded);
     const QStringList sorted{QStringLiteral("--sort"), QStringLiteral("decoded"), file};
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    main.CopyAllRows();
+    ui.List().CopyAllRows();
     const QByteArray tsv = Dump(QStringList{QStringLiteral("--tsv")} + sorted);
     QVERIFY(!tsv.isEmpty());
     QCOMPARE(clipboard->text().toUtf8(), tsv);
-    main.CopyAllWords();
+    ui.Named<QAction>("copyAllWordsAction")->trigger();
     const QByteArray words = Dump(QStringList{QStringLiteral("--words")} + sorted);
     QCOMPARE(clipboard->text().toUtf8(), words);
-    main.wordList->setCurrentIndex(main.Words().index(3, 0));
-    main.wordList->setFocus();
-    QTest::keyClick(main.wordList, Qt::Key_C, Qt::ControlModifier);
+    ui.WordList()->setCurrentIndex(main.Words().index(3, 0));
+    ui.WordList()->setFocus();
+    QTest::keyClick(ui.WordList(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text().toUtf8(), tsv.split('\n').at(4) + '\n');
 
     // Export in each format.
@@ -223,7 +223,7 @@ class FindCopyExportTest : public QObject {
       index = 2;
       return csvTarget;
     };
-    main.ExportRows();
+    ui.List().ExportRows();
     const QList<QByteArray> csvLines = Slurp(csvTarget).split('\n');
     QCOMPARE(csvLines.at(0), QByteArray("#,blk,# in blk,x,len,unknown,decoded,full hex\r"));
     QCOMPARE(csvLines.size(), tsv.split('\n').size());
@@ -256,7 +256,7 @@ class FindCopyExportTest : public QObject {
     rlimit small = saved;
     small.rlim_cur = 200;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    main.ExportRows();
+    ui.List().ExportRows();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     QCOMPARE(ui.messages.size(), std::size_t{1});
     QVERIFY(ui.messages.back().text.startsWith(QStringLiteral("Cannot write ")));
@@ -270,7 +270,7 @@ class FindCopyExportTest : public QObject {
       index = 0;
       return nowhere;
     };
-    main.ExportRows();
+    ui.List().ExportRows();
     QCOMPARE(ui.messages.size(), std::size_t{2});
     QVERIFY(!QFile::exists(nowhere));
 
@@ -282,7 +282,7 @@ class FindCopyExportTest : public QObject {
         index = 1;
         return examined;
       };
-      main.ExportRows();
+      ui.List().ExportRows();
       QCOMPARE(ui.messages.back().text,
                QStringLiteral("The rows cannot be exported onto the file being examined."));
       QCOMPARE(Slurp(file), dictionary);
@@ -298,7 +298,7 @@ class FindCopyExportTest : public QObject {
     QTRY_VERIFY(main.Words().rowCount() > 12);
     QCOMPARE(ui.dialogsRun, 0);
     QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v" VORLEX_VERSION " \u2014 wdb.t9"));
-    QCOMPARE(main.infoLabel->toolTip(),
+    QCOMPARE(ui.Named<QLabel>("infoLabel")->toolTip(),
              QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 
     // A missing file: the Open action's error over the window, which keeps running.

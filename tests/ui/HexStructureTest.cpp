@@ -10,12 +10,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "hex/StructureShade.h"
-#include "text/TextFormat.h"
 #include "UiFixture.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
+#include "hex/StructureShade.h"
 #include "rows/WordRow.h"
+#include "text/TextFormat.h"
 
 using vorlex::ByteImage;
 using vorlex::Span;
@@ -58,13 +58,13 @@ class HexStructureTest : public QObject {
     vorlex::ui::HexView& view = *ui.Hex().hexMemo;
     ui.Open(SmallDictionary());
     main.ShowHexWindow();
-    main.OnHeaderClicked(vorlex::kColumnDecoded);
+    ui.List().SortByColumn(vorlex::kColumnDecoded);
     const int rows = main.Words().rowCount();
 
     // Every row, picked in display order, selects exactly the bytes of its record; a block
     // header row selects its block's start byte.
     for (int place = 0; place < rows; ++place) {
-      main.wordList->setCurrentIndex(main.Words().index(place, 0));
+      ui.WordList()->setCurrentIndex(main.Words().index(place, 0));
       const auto bytes = main.Words().Rows().Bytes(main.Words().RowId(place));
       QCOMPARE(view.Caret(), view.ByteStart(bytes.start));
       if (main.Words().CellText(place, vorlex::kColumnInBlock) == u"000")
@@ -87,7 +87,7 @@ class HexStructureTest : public QObject {
     const QRect rect = view.ByteRect(record.offset + 1);
     QVERIFY(!rect.isEmpty());
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rect.center());
-    const int place = main.wordList->currentIndex().row();
+    const int place = ui.WordList()->currentIndex().row();
     QCOMPARE(place, main.Words().PlaceOf(record.row));
     QCOMPARE(main.Words().CellText(place, vorlex::kColumnInBlock),
              vorlex::Utf8ToUtf16(vorlex::PaddedDecimal(record.record, 3)));
@@ -96,7 +96,7 @@ class HexStructureTest : public QObject {
 
     // A header byte belongs to no row: the list keeps its row.
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.ByteRect(9).center());
-    QCOMPARE(main.wordList->currentIndex().row(), place);
+    QCOMPARE(ui.WordList()->currentIndex().row(), place);
   }
 
   void showingOrDoubleClickingShowsTheCurrentRowsBytes() {
@@ -109,7 +109,7 @@ class HexStructureTest : public QObject {
     for (int place = 0; place < main.Words().rowCount() && words.size() < 2; ++place)
       if (main.Words().CellText(place, vorlex::kColumnInBlock) != u"000") words.push_back(place);
     QCOMPARE(words.size(), std::size_t{2});
-    main.wordList->setCurrentIndex(main.Words().index(words[0], 0));
+    ui.WordList()->setCurrentIndex(main.Words().index(words[0], 0));
     QVERIFY(hex.isHidden());
     main.ShowHexWindow();
     QCOMPARE(SelectedDigits(*hex.hexMemo), FullHexDigits(main, words[0]));
@@ -117,13 +117,13 @@ class HexStructureTest : public QObject {
     hex.hide();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    const QRect cell = main.wordList->visualRect(main.Words().index(words[1], 0));
+    const QRect cell = ui.WordList()->visualRect(main.Words().index(words[1], 0));
     // A double click as the desktop delivers it: a press and release, then the double click.
-    QTest::mouseClick(main.wordList->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseClick(ui.WordList()->viewport(), Qt::LeftButton, {}, cell.center());
     QVERIFY(hex.isHidden());
-    QTest::mouseDClick(main.wordList->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(ui.WordList()->viewport(), Qt::LeftButton, {}, cell.center());
     QVERIFY(hex.isVisible());
-    QCOMPARE(main.wordList->currentIndex().row(), words[1]);
+    QCOMPARE(ui.WordList()->currentIndex().row(), words[1]);
     QCOMPARE(SelectedDigits(*hex.hexMemo), FullHexDigits(main, words[1]));
   }
 

@@ -17,8 +17,8 @@
 
 #include "version/ProgramVersion.h"
 #include "GeneratedLines.h"
-#include "log/LogFileWriter.h"
 #include "UiFixture.h"
+#include "log/LogFileWriter.h"
 
 using vorlex::ui::LogView;
 using vorlex::ui::TextPosition;
@@ -86,7 +86,7 @@ class LogViewTest : public QObject {
   // over a clipboard that holds "before".
   LogView& CopyAllOfAHugeLine(UiFixture& ui) {
     OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
+    LogView& log = *ui.Log();
     log.AppendBatch(std::make_shared<GeneratedLines>(std::vector<std::size_t>{kHuge}));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QTest::keyClick(&log, Qt::Key_A, Qt::ControlModifier);
@@ -99,14 +99,14 @@ class LogViewTest : public QObject {
     ui.Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
     ui.Open(SmallDictionary());
-    ui.Main().logPane->setFocus();
+    ui.Log()->setFocus();
   }
 
  private slots:
   void aClickPlacesTheCaretAndTypingEditsOnlyThatLine() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
+    LogView& log = *ui.Log();
     const QStringList before = ui.LogLines();
     QTest::mouseClick(log.viewport(), Qt::LeftButton, {}, PointOf(log, 2, 5));
     QCOMPARE(log.Caret(), (TextPosition{2, 5}));
@@ -121,7 +121,7 @@ class LogViewTest : public QObject {
   void keysAndTheMouseSelectAndCtrlCCopies() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
+    LogView& log = *ui.Log();
     const QStringList lines = ui.LogLines();
 
     log.SetCaret({1, 0});
@@ -148,7 +148,7 @@ class LogViewTest : public QObject {
   void enterBackspaceAndDeleteSplitAndJoinLines() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
+    LogView& log = *ui.Log();
     const QStringList lines = ui.LogLines();
     log.SetCaret({0, 3});
     QTest::keyClick(&log, Qt::Key_Return);
@@ -170,12 +170,12 @@ class LogViewTest : public QObject {
   void typedTextStaysUntilTheNextOpen() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
+    LogView& log = *ui.Log();
     const QStringList lines = ui.LogLines();
     log.SetCaret(log.Document().End());
     QTest::keyClicks(&log, QStringLiteral("note"));
     ui.Main().ShowHexWindow();
-    ui.Main().OnHeaderClicked(6);
+    ui.List().SortByColumn(6);
     QCOMPARE(ui.LogLines().last(), lines.last() + QStringLiteral("note"));
     ui.Open(SmallDictionary());
     QCOMPARE(ui.LogLines(), lines);
@@ -185,7 +185,7 @@ class LogViewTest : public QObject {
   void longLinesArePaintedByTheColumnsInView() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
+    LogView& log = *ui.Log();
     const auto lines = std::make_shared<GeneratedLines>(std::vector<std::size_t>{kHuge, 3, kLong});
     log.AppendBatch(lines);
     QVERIFY(log.horizontalScrollBar()->maximum() > static_cast<int>(kHuge) - 1000);
@@ -237,7 +237,7 @@ class LogViewTest : public QObject {
   void undoAndRedoStepThroughTypingDeletingAndPastingAcrossLazyLines() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
+    LogView& log = *ui.Log();
     const auto lines = std::make_shared<GeneratedLines>(std::vector<std::size_t>{kHuge, 3, kHuge});
     log.AppendBatch(lines);
     const std::size_t huge = log.Document().LineCount() - 3;
@@ -290,7 +290,7 @@ class LogViewTest : public QObject {
   void theContextMenuOffersTheEditsThatCanBeMade() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
+    LogView& log = *ui.Log();
     const QStringList lines = ui.LogLines();
     QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
     auto enabled = [&log] {
@@ -322,7 +322,7 @@ class LogViewTest : public QObject {
   void theCaretBlinksWhileThePaneHasTheFocus() {
     UiFixture ui;
     OpenSmall(ui);
-    LogView& log = *ui.Main().logPane;
+    LogView& log = *ui.Log();
     QVERIFY(QTest::qWaitForWindowActive(&ui.Main()));
     QTRY_VERIFY(log.hasFocus());
     QTRY_VERIFY_WITH_TIMEOUT(!log.CaretShown(), 3000);
@@ -357,7 +357,7 @@ class LogViewTest : public QObject {
     const QString dictionary = ui.WriteFile(SmallDictionary(), QStringLiteral("saved"));
     ui.ChooseNext(dictionary);
     ui.Main().OpenFile();
-    LogView& log = *ui.Main().logPane;
+    LogView& log = *ui.Log();
     log.setFocus();
     log.SetCaret({2, 5});
     log.InsertText(QStringLiteral("Ж😀"), true);  // as typed
@@ -392,7 +392,7 @@ class LogViewTest : public QObject {
   void aCancelledSaveLeavesNoFile() {
     UiFixture ui;
     OpenSmall(ui);
-    const vorlex::ui::LogDocument& document = ui.Main().logPane->Document();
+    const vorlex::ui::LogDocument& document = ui.Log()->Document();
     QTemporaryDir folder;
     const QString fresh = folder.filePath(QStringLiteral("fresh.txt"));
     int asked = 0;

@@ -3,15 +3,19 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "version/ProgramVersion.h"
-#include "main/ApplicationTitle.h"
 #include "UiFixture.h"
+#include "main/ApplicationTitle.h"
 
 using vorlex::ui::MainWindow;
+using vorlex::ui::testing::Named;
 using vorlex::ui::testing::UiFixture;
 
 namespace {
@@ -23,11 +27,16 @@ void ShowAndWait(QWidget& window) {
 
 // Drags the bar by dy pixels and lets go.
 void DragBar(MainWindow& main, int dy) {
-  QWidget* bar = main.splitter;
+  QWidget* bar = Named<QWidget>(main, "splitter");
   const QPoint grab(20, 1);
   QTest::mousePress(bar, Qt::LeftButton, {}, grab);
   QTest::mouseMove(bar, grab + QPoint(0, dy));
   QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(0, dy));
+}
+
+// A control's place in the main window.
+QRect PlaceInWindow(const QWidget* control) {
+  return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
 }
 
 }  // namespace
@@ -42,37 +51,43 @@ class MainWindowTest : public QObject {
     QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v" VORLEX_VERSION));
     QCOMPARE(vorlex::ui::ApplicationTitle(), QStringLiteral("Vorlex v" VORLEX_VERSION));
     QCOMPARE(main.Words().rowCount(), 0);
-    QCOMPARE(main.logPane->Document().LineCount(), std::size_t{0});
-    for (QLineEdit* edit : {main.symbolsEdit, main.unknown1Edit, main.unknown2Edit}) {
+    QCOMPARE(ui.Log()->Document().LineCount(), std::size_t{0});
+    for (QLineEdit* edit : {ui.Named<QLineEdit>("symbolsEdit"), ui.Named<QLineEdit>("unknown1Edit"),
+                            ui.Named<QLineEdit>("unknown2Edit")}) {
       QVERIFY(edit->text().isEmpty());
       QVERIFY(edit->isReadOnly());
     }
-    QVERIFY(main.infoLabel->text().isEmpty());
-    QCOMPARE(main.symbolsLabel->text(), QStringLiteral("Symbols:"));
-    QCOMPARE(main.unknown1Label->text(), QStringLiteral("Unknown 1:"));
-    QCOMPARE(main.unknown2Label->text(), QStringLiteral("Unknown 2:"));
+    QVERIFY(ui.Named<QLabel>("infoLabel")->text().isEmpty());
+    QCOMPARE(ui.Named<QLabel>("symbolsLabel")->text(), QStringLiteral("Symbols:"));
+    QCOMPARE(ui.Named<QLabel>("unknown1Label")->text(), QStringLiteral("Unknown 1:"));
+    QCOMPARE(ui.Named<QLabel>("unknown2Label")->text(), QStringLiteral("Unknown 2:"));
   }
 
   void theActionsCarryTheirTextsHintsAndShortcuts() {
     UiFixture ui;
-    MainWindow& main = ui.Main();
-    QCOMPARE(main.openAction->toolTip(), QStringLiteral("Open WDB"));
-    QCOMPARE(main.openAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(main.aboutAction->toolTip(), QStringLiteral("About Vorlex..."));
-    QCOMPARE(main.aboutAction->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(main.hexAction->text(), QStringLiteral("HEX"));
-    QVERIFY(main.hexAction->shortcut().isEmpty());
-    QCOMPARE(main.openButton->toolTip(), QStringLiteral("Open WDB"));
-    QCOMPARE(main.aboutButton->toolTip(), QStringLiteral("About Vorlex..."));
-    QCOMPARE(main.hexButton->text(), QStringLiteral("HEX"));
-    QVERIFY(main.hexButton->toolTip().isEmpty());
-    QVERIFY(main.openButton->text().isEmpty() && main.aboutButton->text().isEmpty());
+    QAction* open = ui.Named<QAction>("openAction");
+    QAction* about = ui.Named<QAction>("aboutAction");
+    QAction* hex = ui.Named<QAction>("hexAction");
+    QToolButton* openButton = ui.Named<QToolButton>("openButton");
+    QToolButton* aboutButton = ui.Named<QToolButton>("aboutButton");
+    QToolButton* hexButton = ui.Named<QToolButton>("hexButton");
+    QCOMPARE(open->toolTip(), QStringLiteral("Open WDB"));
+    QCOMPARE(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(about->toolTip(), QStringLiteral("About Vorlex..."));
+    QCOMPARE(about->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(hex->text(), QStringLiteral("HEX"));
+    QVERIFY(hex->shortcut().isEmpty());
+    QCOMPARE(openButton->toolTip(), QStringLiteral("Open WDB"));
+    QCOMPARE(aboutButton->toolTip(), QStringLiteral("About Vorlex..."));
+    QCOMPARE(hexButton->text(), QStringLiteral("HEX"));
+    QVERIFY(hexButton->toolTip().isEmpty());
+    QVERIFY(openButton->text().isEmpty() && aboutButton->text().isEmpty());
 
-    QTest::mouseClick(main.openButton, Qt::LeftButton);
+    QTest::mouseClick(openButton, Qt::LeftButton);
     QCOMPARE(ui.dialogsRun, 1);
-    QTest::mouseClick(main.aboutButton, Qt::LeftButton);
+    QTest::mouseClick(aboutButton, Qt::LeftButton);
     QCOMPARE(ui.aboutsShown, 1);
-    QTest::mouseClick(main.hexButton, Qt::LeftButton);
+    QTest::mouseClick(hexButton, Qt::LeftButton);
     QVERIFY(ui.Hex().isVisible());
   }
 
@@ -85,7 +100,7 @@ class MainWindowTest : public QObject {
   void thePicturesAreSharpAtEveryScale() {
     QFETCH(qreal, scale);
     UiFixture ui;
-    for (QAction* action : {ui.Main().openAction, ui.Main().aboutAction}) {
+    for (QAction* action : {ui.Named<QAction>("openAction"), ui.Named<QAction>("aboutAction")}) {
       const QPixmap picture = action->icon().pixmap(QSize(32, 32), scale);
       // Drawn for the device pixels, not scaled up from 32 pixels.
       QCOMPARE(picture.size(), QSize(qRound(32 * scale), qRound(32 * scale)));
@@ -106,12 +121,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(main.pos(),
              QPoint(desktop.x() + std::max(0, (desktop.width() - outer.width()) / 2),
                     desktop.y() + std::max(0, (desktop.height() - outer.height()) / 2)));
-    QCOMPARE(main.headerPanel->geometry(), QRect(0, 0, 824, 57));
-    QCOMPARE(main.wordList->geometry(), QRect(0, 57, 824, 344));
-    QCOMPARE(main.splitter->geometry(), QRect(0, 401, 824, 3));
-    QCOMPARE(main.logPane->geometry(), QRect(0, 404, 824, 140));
-    QCOMPARE(main.symbolsEdit->geometry(), QRect(144, 4, 309, 21));
-    QCOMPARE(main.aboutButton->geometry(), QRect(780, 2, 40, 40));
+    QCOMPARE(PlaceInWindow(ui.Named<QWidget>("headerPanel")), QRect(0, 0, 824, 57));
+    QCOMPARE(PlaceInWindow(ui.WordList()), QRect(0, 57, 824, 344));
+    QCOMPARE(PlaceInWindow(ui.Named<QWidget>("splitter")), QRect(0, 401, 824, 3));
+    QCOMPARE(PlaceInWindow(ui.Log()), QRect(0, 404, 824, 140));
+    QCOMPARE(PlaceInWindow(ui.Named<QWidget>("symbolsEdit")), QRect(144, 4, 309, 21));
+    QCOMPARE(PlaceInWindow(ui.Named<QWidget>("aboutButton")), QRect(780, 2, 40, 40));
   }
 
   void resizingKeepsTheAnchoredDistances_data() {
@@ -136,35 +151,30 @@ class MainWindowTest : public QObject {
     UiFixture ui;
     MainWindow& main = ui.Main();
     ShowAndWait(main);
-    const std::map<QString, QWidget*> controls = {
-        {"openButton", main.openButton},     {"hexButton", main.hexButton},
-        {"symbolsLabel", main.symbolsLabel}, {"symbolsEdit", main.symbolsEdit},
-        {"infoLabel", main.infoLabel},       {"unknown1Label", main.unknown1Label},
-        {"unknown1Edit", main.unknown1Edit}, {"unknown2Label", main.unknown2Label},
-        {"unknown2Edit", main.unknown2Edit}, {"aboutButton", main.aboutButton}};
-    QWidget* widget = controls.at(control);
-    const QRect before = widget->geometry();
+    QWidget* widget = ui.Named<QWidget>(qPrintable(control));
+    QWidget* panel = ui.Named<QWidget>("headerPanel");
+    const QRect before = PlaceInWindow(widget);
     main.resize(924, 644);
-    QTRY_COMPARE(main.headerPanel->width(), 924);
-    QCOMPARE(widget->geometry(), before.adjusted(moves, 0, moves + stretches, 0));
+    QTRY_COMPARE(panel->width(), 924);
+    QCOMPARE(PlaceInWindow(widget), before.adjusted(moves, 0, moves + stretches, 0));
     // The panel keeps its height and the log its own; the list takes the rest.
-    QCOMPARE(main.headerPanel->height(), 57);
-    QCOMPARE(main.logPane->geometry(), QRect(0, 504, 924, 140));
-    QCOMPARE(main.wordList->geometry(), QRect(0, 57, 924, 444));
+    QCOMPARE(panel->height(), 57);
+    QCOMPARE(PlaceInWindow(ui.Log()), QRect(0, 504, 924, 140));
+    QCOMPARE(PlaceInWindow(ui.WordList()), QRect(0, 57, 924, 444));
   }
 
   void theFocusMovesInTheControlsOrder() {
     UiFixture ui;
-    MainWindow& main = ui.Main();
-    const QList<QWidget*> order = {main.openButton,   main.hexButton,    main.symbolsEdit,
-                                   main.unknown1Edit, main.unknown2Edit, main.aboutButton,
-                                   main.wordList,     main.logPane};
+    QList<QWidget*> order;
+    for (const char* name : {"openButton", "hexButton", "symbolsEdit", "unknown1Edit",
+                             "unknown2Edit", "aboutButton", "wordList", "logPane"})
+      order << ui.Named<QWidget>(name);
     QList<QWidget*> chain;
-    QWidget* widget = main.openButton;
+    QWidget* widget = order.first();
     do {
       if (order.contains(widget)) chain << widget;
       widget = widget->nextInFocusChain();
-    } while (widget != main.openButton);
+    } while (widget != order.first());
     QCOMPARE(chain, order);
   }
 
@@ -172,10 +182,10 @@ class MainWindowTest : public QObject {
     UiFixture ui;
     MainWindow& main = ui.Main();
     ShowAndWait(main);
-    main.logPane->setFocus();
-    QTest::keyClick(main.logPane, Qt::Key_O, Qt::ControlModifier);
+    ui.Log()->setFocus();
+    QTest::keyClick(ui.Log(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(ui.dialogsRun, 1);
-    QTest::keyClick(main.logPane, Qt::Key_F1);
+    QTest::keyClick(ui.Log(), Qt::Key_F1);
     QCOMPARE(ui.aboutsShown, 1);
 
     main.ShowHexWindow();
@@ -201,7 +211,7 @@ class MainWindowTest : public QObject {
       });
       about.exec();
     };
-    main.aboutAction->trigger();
+    ui.Named<QAction>("aboutAction")->trigger();
     QCOMPARE(aboutsOpened, 1);
     QCOMPARE(ui.dialogsRun, 0);
   }
@@ -223,9 +233,9 @@ class MainWindowTest : public QObject {
     ShowAndWait(main);
     for (int dy : drags) DragBar(main, dy);
     QCOMPARE(main.LogHeight(), logHeight);
-    QCOMPARE(main.logPane->geometry(), QRect(0, 544 - logHeight, 824, logHeight));
-    QCOMPARE(main.splitter->y(), 544 - logHeight - 3);
-    QCOMPARE(main.wordList->height(), 544 - logHeight - 3 - 57);
+    QCOMPARE(PlaceInWindow(ui.Log()), QRect(0, 544 - logHeight, 824, logHeight));
+    QCOMPARE(PlaceInWindow(ui.Named<QWidget>("splitter")).y(), 544 - logHeight - 3);
+    QCOMPARE(ui.WordList()->height(), 544 - logHeight - 3 - 57);
   }
 };
 

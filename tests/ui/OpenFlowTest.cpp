@@ -12,8 +12,8 @@
 
 #include "version/ProgramVersion.h"
 #include "UiFixture.h"
-#include "common/UiHooks.h"
 #include "WdbBuilder.h"
+#include "common/UiHooks.h"
 
 using vorlex::ByteImage;
 using vorlex::testing::EncodeWord;
@@ -85,15 +85,15 @@ class OpenFlowTest : public QObject {
     QVERIFY(ui.messages.empty());
     QCOMPARE(ui.lastFilter, QStringLiteral("T9 WDB Files (wdb.t9)"));
     vorlex::ui::MainWindow& main = ui.Main();
-    QCOMPARE(main.infoLabel->text(),
+    QCOMPARE(ui.Named<QLabel>("infoLabel")->text(),
              QStringLiteral("Active words count: 12; Unknown words count: 0"));
-    QCOMPARE(main.unknown1Edit->text(), QStringLiteral("01 02 03 04 05 06 "));
-    QCOMPARE(main.unknown2Edit->text().size(), 36);
-    QVERIFY(!main.symbolsEdit->text().isEmpty());
+    QCOMPARE(ui.Named<QLineEdit>("unknown1Edit")->text(), QStringLiteral("01 02 03 04 05 06 "));
+    QCOMPARE(ui.Named<QLineEdit>("unknown2Edit")->text().size(), 36);
+    QVERIFY(!ui.Named<QLineEdit>("symbolsEdit")->text().isEmpty());
     const QStringList log = ui.LogLines();
     QVERIFY(log.size() > 8);
     QVERIFY(log.at(0).startsWith(QStringLiteral("Symbols count: ")));
-    QCOMPARE(log.at(3), QStringLiteral("Symbols: ") + main.symbolsEdit->text());
+    QCOMPARE(log.at(3), QStringLiteral("Symbols: ") + ui.Named<QLineEdit>("symbolsEdit")->text());
     const int rows = main.Words().rowCount();
     QVERIFY(rows > 12);
     QCOMPARE(ui.Column(0).first(), QStringLiteral("00001"));
@@ -111,10 +111,10 @@ class OpenFlowTest : public QObject {
     UiFixture ui;
     ui.Open(SmallDictionary());
     vorlex::ui::MainWindow& main = ui.Main();
-    main.logPane->InsertText(QStringLiteral("typed"));
+    ui.Log()->InsertText(QStringLiteral("typed"));
     const QStringList log = ui.LogLines();
     const QStringList numbers = ui.Column(0);
-    const QString info = main.infoLabel->text();
+    const QString info = ui.Named<QLabel>("infoLabel")->text();
     const std::size_t imageSize = main.FileData()->size();
     main.ShowHexWindow();
     const QStringList dump = ui.HexLines();
@@ -124,7 +124,7 @@ class OpenFlowTest : public QObject {
     QCOMPARE(ui.dialogsRun, 2);
     QCOMPARE(ui.LogLines(), log);
     QCOMPARE(ui.Column(0), numbers);
-    QCOMPARE(main.infoLabel->text(), info);
+    QCOMPARE(ui.Named<QLabel>("infoLabel")->text(), info);
     QCOMPARE(main.FileData()->size(), imageSize);
     QCOMPARE(ui.HexLines(), dump);
     QVERIFY(ui.messages.empty());
@@ -188,9 +188,9 @@ class OpenFlowTest : public QObject {
     QCOMPARE(ui.messages.front().text, message);
     QCOMPARE(ui.LogLines().size(), logLines);
     QCOMPARE(ui.Column(0), numbers);
-    QCOMPARE(main.infoLabel->text(), info);
-    if (info.isEmpty()) QVERIFY(main.unknown1Edit->text().isEmpty());
-    QCOMPARE(main.symbolsEdit->text(), symbols);
+    QCOMPARE(ui.Named<QLabel>("infoLabel")->text(), info);
+    if (info.isEmpty()) QVERIFY(ui.Named<QLineEdit>("unknown1Edit")->text().isEmpty());
+    QCOMPARE(ui.Named<QLineEdit>("symbolsEdit")->text(), symbols);
     QCOMPARE(main.FileData()->size(), std::size_t(imageSize));
     QVERIFY(ui.HexLines().isEmpty());  // emptied by the Open, built again only when shown
     main.ShowHexWindow();
@@ -219,7 +219,7 @@ class OpenFlowTest : public QObject {
     ui.Open(WdbBuilder().Bases(EvenBases()).Symbols(symbols).Block(1, block).Build());
     QVERIFY(ui.messages.empty());
     const QString full = QString::fromStdU16String(symbols);
-    QCOMPARE(ui.Main().symbolsEdit->text(), full);
+    QCOMPARE(ui.Named<QLineEdit>("symbolsEdit")->text(), full);
     QCOMPARE(ui.LogLines().at(3), QStringLiteral("Symbols: ") + full);
     QCOMPARE(ui.Column(6).at(1), QStringLiteral("ab"));
     // The symbols after the U+0000 decode too.

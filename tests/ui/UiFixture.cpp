@@ -66,7 +66,7 @@ void UiFixture::Open(const ByteImage& image, const QString& folder) {
 
 QStringList UiFixture::LogLines() const {
   QStringList lines;
-  const LogDocument& document = main_->logPane->Document();
+  const LogDocument& document = Log()->Document();
   for (std::size_t line = 0; line < document.LineCount(); ++line)
     lines << QString::fromStdU16String(document.Text(line));
   return lines;

@@ -1,8 +1,10 @@
 #pragma once
 // A main window and its hex view window whose dialogs never wait for a user: the open dialog
-// hands out the file names a test queues, error messages and About requests are recorded.
+// hands out the file names a test queues, error messages and About requests are recorded. Tests
+// reach the windows' controls and actions by their names.
 
 #include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
@@ -10,9 +12,21 @@
 
 #include "format/ByteImage.h"
 #include "hex/HexWindow.h"
+#include "log/LogView.h"
 #include "main/MainWindow.h"
+#include "wordlist/FindBar.h"
+#include "wordlist/WordListPane.h"
 
 namespace vorlex::ui::testing {
+
+// The control or action of `parent` named `name`; a test that asks for one that is not there
+// stops with the name.
+template <typename T>
+T* Named(const QObject& parent, const char* name) {
+  T* child = parent.findChild<T*>(QLatin1String(name));
+  if (!child) qFatal("No %s named %s", T::staticMetaObject.className(), name);
+  return child;
+}
 
 struct ShownMessage {
   QString title;
@@ -27,6 +41,16 @@ class UiFixture {
 
   MainWindow& Main() { return *main_; }
   HexWindow& Hex() { return *hex_; }
+  // The main window's control or action named `name`.
+  template <typename T>
+  T* Named(const char* name) const {
+    return testing::Named<T>(*main_, name);
+  }
+  // The word-list pane and its list and find bar, and the log.
+  WordListPane& List() const { return *Named<WordListPane>("wordListPane"); }
+  QTableView* WordList() const { return Named<QTableView>("wordList"); }
+  FindBar* Find() const { return Named<FindBar>("findBar"); }
+  LogView* Log() const { return Named<LogView>("logPane"); }
 
   // Writes image as <temporary folder>/<folder>/wdb.t9 and returns its name.
   QString WriteFile(const ByteImage& image, const QString& folder = QStringLiteral("a"));

@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <numeric>
@@ -62,8 +63,8 @@ QStringList Numbers(std::initializer_list<int> rows) {
   return numbers;
 }
 
-void ClickHeader(vorlex::ui::MainWindow& main, int column) {
-  QHeaderView* header = main.wordList->horizontalHeader();
+void ClickHeader(UiFixture& ui, int column) {
+  QHeaderView* header = ui.WordList()->horizontalHeader();
   // Away from the section edges, where a press starts resizing the column.
   const QPoint at(header->sectionViewportPosition(column) + 12, header->height() / 2);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
@@ -111,13 +112,13 @@ class WordListTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
     ui.Open(SortFixture());
     QCOMPARE(ui.Main().Words().SortColumn(), 0);
-    ClickHeader(ui.Main(), column);
+    ClickHeader(ui, column);
     QCOMPARE(ui.Column(0), order);
     QCOMPARE(ui.Main().Words().SortColumn(), 1);
-    ClickHeader(ui.Main(), column);  // there is no descending order
+    ClickHeader(ui, column);  // there is no descending order
     QCOMPARE(ui.Column(0), order);
     // "#" gives back the analysis order (all numbers have five digits).
-    ClickHeader(ui.Main(), 0);
+    ClickHeader(ui, 0);
     QCOMPARE(ui.Column(0), Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
   }
 
@@ -127,16 +128,51 @@ class WordListTest : public QObject {
     vorlex::ui::MainWindow& main = ui.Main();
     QAbstractItemModelTester tester(&main.Words(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
-    main.wordList->selectRow(8);  // 00009 "Beta"
-    main.OnHeaderClicked(6);
-    const QModelIndexList selected = main.wordList->selectionModel()->selectedRows();
+    ui.WordList()->selectRow(8);  // 00009 "Beta"
+    ui.List().SortByColumn(6);
+    const QModelIndexList selected = ui.WordList()->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().data().toString(), QStringLiteral("00009"));
-    QCOMPARE(main.wordList->currentIndex().row(), selected.first().row());
+    QCOMPARE(ui.WordList()->currentIndex().row(), selected.first().row());
 
     ui.Open(SortFixture());
     QCOMPARE(ui.Column(0), Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     QCOMPARE(main.Words().SortColumn(), 1);
+  }
+
+  // What a window that hosts the pane relies on: a row the user makes current asks for its bytes,
+  // a row the host shows does not, and a double-click asks to bring the bytes up.
+  void thePaneTellsItsHostWhichRowsBytesAreWanted() {
+    UiFixture ui;
+    ui.Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
+    ui.Open(SortFixture());
+    vorlex::ui::WordListPane& pane = ui.List();
+    const vorlex::ui::WordListModel& words = pane.Words();
+    QSignalSpy wanted(&pane, &vorlex::ui::WordListPane::RowBytesWanted);
+    QSignalSpy shown(&pane, &vorlex::ui::WordListPane::ShowBytesRequested);
+    QVERIFY(!pane.CurrentRowBytes());
+
+    QTableView& list = *ui.WordList();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(words.index(2, vorlex::kColumnDecoded)).center());
+    QCOMPARE(wanted.size(), 1);
+    const auto bytes = pane.CurrentRowBytes();
+    QVERIFY(bytes);
+    QCOMPARE(bytes->start, words.Rows().Bytes(words.RowId(2)).start);
+    QCOMPARE(bytes->end, words.Rows().Bytes(words.RowId(2)).end);
+
+    pane.ShowRow(words.RowId(7));
+    QCOMPARE(list.currentIndex().row(), 7);
+    QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(wanted.size(), 1);
+    QCOMPARE(shown.size(), 0);
+
+    const QPoint cell = list.visualRect(words.index(4, vorlex::kColumnDecoded)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(wanted.size(), 2);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(shown.size(), 1);
   }
 
   // Until a sort the rows are shown in the order added: ids, places and the rows the find filter
@@ -175,14 +211,14 @@ class WordListTest : public QObject {
 
   void aClickOnAnEmptyListChangesNothing() {
     UiFixture ui;
-    ui.Main().OnHeaderClicked(6);
+    ui.List().SortByColumn(6);
     QCOMPARE(ui.Main().Words().rowCount(), 0);
     QCOMPARE(ui.Main().Words().SortColumn(), 1);
   }
 
   void theListIsARowSelectingReadOnlyTable() {
     UiFixture ui;
-    QTableView& list = *ui.Main().wordList;
+    QTableView& list = *ui.WordList();
     QCOMPARE(list.selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list.selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(list.editTriggers(),
@@ -210,7 +246,7 @@ class WordListTest : public QObject {
     ui.Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
     ui.Open(vorlex::testing::SyntheticDictionary(std::size_t{64} << 10));
-    QTableView& list = *ui.Main().wordList;
+    QTableView& list = *ui.WordList();
     list.setFocus();
     const int rows = list.model()->rowCount();
     QVERIFY(rows > 1000);
@@ -253,7 +289,7 @@ class WordListTest : public QObject {
     ui.Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
     ui.Open(vorlex::testing::SyntheticDictionary(std::size_t{8} << 10));
-    QTableView& list = *ui.Main().wordList;
+    QTableView& list = *ui.WordList();
     QScrollBar& sideways = *list.horizontalScrollBar();
     QCOMPARE(sideways.value(), 0);
     // A cell of "full hex" that starts inside the view and runs 4000 pixels past it.
@@ -270,7 +306,7 @@ class WordListTest : public QObject {
 
   void theNumberColumnsWidenToFitTheirLongestCell() {
     UiFixture ui;
-    QHeaderView& header = *ui.Main().wordList->horizontalHeader();
+    QHeaderView& header = *ui.WordList()->horizontalHeader();
     auto widths = [&header] {
       QList<int> list;
       for (int column = 0; column < 8; ++column) list << header.sectionSize(column);
@@ -287,8 +323,8 @@ class WordListTest : public QObject {
     const QList<int> after = widths();
     // The text of a cell stands within the grid line and the item's margins on both sides.
     const int margins =
-        1 + 2 * (ui.Main().wordList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-    const QFontMetrics metrics = ui.Main().wordList->fontMetrics();
+        1 + 2 * (ui.WordList()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const QFontMetrics metrics = ui.WordList()->fontMetrics();
     for (int column : {0, 2}) {
       const QString longest = words.index(last, column).data().toString();
       QCOMPARE(longest.size(), 7);
@@ -315,10 +351,10 @@ class WordListTest : public QObject {
     tips.removeDuplicates();
     QCOMPARE(tips.size(), 8);
 
-    QHeaderView& header = *ui.Main().wordList->horizontalHeader();
+    QHeaderView& header = *ui.WordList()->horizontalHeader();
     QVERIFY(!header.isSortIndicatorShown());  // at rest as before: no column marked
     for (int column : {6, 6, 3}) {
-      ClickHeader(ui.Main(), column);
+      ClickHeader(ui, column);
       QVERIFY(header.isSortIndicatorShown());
       QCOMPARE(header.sortIndicatorSection(), column);
       QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);  // every click sorts ascending

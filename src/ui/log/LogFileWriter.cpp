@@ -1,9 +1,11 @@
 #include "log/LogFileWriter.h"
 
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <stdexcept>
 #include <string>
 
+#include "common/UiText.h"
 #include "writers/Utf8Output.h"
 
 namespace vorlex::ui {
@@ -61,6 +63,21 @@ bool LogFileWriter::Write(const LogDocument& document, const QString& fileName,
   if (!goOn(true)) return false;
   if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
   return true;
+}
+
+bool LogFileWriter::WriteShowingProgress(const LogDocument& document, const QString& fileName,
+                                         QWidget* parent, const QString& title) {
+  constexpr int kSteps = 1000;
+  QProgressDialog progress(Tr(N_("Saving the log…")), Tr(N_("Cancel")), 0, kSteps, parent);
+  progress.setObjectName(QStringLiteral("saveProgress"));
+  progress.setWindowTitle(title);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  progress.setValue(0);
+  return Write(document, fileName, [&progress](std::uint64_t written, std::uint64_t total) {
+    progress.setValue(static_cast<int>(total == 0 ? kSteps : written * kSteps / total));
+    return !progress.wasCanceled();
+  });
 }
 
 }  // namespace vorlex::ui

@@ -10,6 +10,8 @@
 
 #include "log/LogDocument.h"
 
+class QWidget;
+
 namespace vorlex::ui {
 
 class LogFileWriter {
@@ -21,6 +23,10 @@ class LogFileWriter {
   // std::runtime_error with the system's message when the file cannot be written.
   static bool Write(const LogDocument& document, const QString& fileName,
                     const Progress& progress = {});
+  // Writes as Write does while a progress dialog titled `title` stands over `parent` (from half
+  // a second on); its Cancel button cancels the save.
+  static bool WriteShowingProgress(const LogDocument& document, const QString& fileName,
+                                   QWidget* parent, const QString& title);
 };
 
 }  // namespace vorlex::ui

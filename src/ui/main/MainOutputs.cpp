@@ -2,39 +2,28 @@
 
 namespace vorlex::ui {
 
-MainOutputs::MainOutputs(WordListModel& words, LogView& log, QLabel& info, QLineEdit& symbols,
-                         QLineEdit& unknown1, QLineEdit& unknown2, std::function<void()> clearHex)
-    : words_(words),
-      log_(log),
-      info_(info),
-      symbols_(symbols),
-      unknown1_(unknown1),
-      unknown2_(unknown2),
-      clearHex_(std::move(clearHex)) {}
+MainOutputs::MainOutputs(WordListModel& words, LogView& log, HeaderPanel& header,
+                         std::function<void()> clearHex)
+    : words_(words), log_(log), header_(header), clearHex_(std::move(clearHex)) {}
 
 void MainOutputs::AppendLogLine(std::u16string line) {
   log_.AppendLine(std::move(line));
 }
 
 void MainOutputs::SetInfo(std::u16string text) {
-  info_.setText(QString::fromStdU16String(text));
+  header_.SetInfo(QString::fromStdU16String(text));
 }
 
 void MainOutputs::SetSymbols(std::u16string text) {
-  // The field keeps the whole symbol text, a U+0000 symbol and those after it included:
-  // decoding reads it back.
-  symbols_.setText(QString::fromStdU16String(text));
-  symbols_.setCursorPosition(0);
+  header_.SetSymbols(QString::fromStdU16String(text));
 }
 
 void MainOutputs::SetUnknown1Bytes(std::u16string text) {
-  unknown1_.setText(QString::fromStdU16String(text));
-  unknown1_.setCursorPosition(0);
+  header_.SetUnknown1(QString::fromStdU16String(text));
 }
 
 void MainOutputs::SetUnknown2Bytes(std::u16string text) {
-  unknown2_.setText(QString::fromStdU16String(text));
-  unknown2_.setCursorPosition(0);
+  header_.SetUnknown2(QString::fromStdU16String(text));
 }
 
 }  // namespace vorlex::ui

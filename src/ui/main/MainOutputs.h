@@ -1,21 +1,20 @@
 #pragma once
-// The analysis' outputs as the main window shows them: the word list, the log, the info line,
-// the three header fields and the hex view's memo.
+// The analysis' outputs as the main window shows them: the word list, the log, the header panel's
+// info line and three fields, and the hex view's memo.
 
-#include <QLabel>
-#include <QLineEdit>
 #include <functional>
 
 #include "format/AnalysisOutputs.h"
 #include "log/LogView.h"
+#include "main/HeaderPanel.h"
 #include "wordlist/WordListModel.h"
 
 namespace vorlex::ui {
 
 class MainOutputs final : public AnalysisOutputs {
  public:
-  MainOutputs(WordListModel& words, LogView& log, QLabel& info, QLineEdit& symbols,
-              QLineEdit& unknown1, QLineEdit& unknown2, std::function<void()> clearHex);
+  MainOutputs(WordListModel& words, LogView& log, HeaderPanel& header,
+              std::function<void()> clearHex);
 
   void ClearRows() override { words_.Clear(); }
   void ClearHex() override { clearHex_(); }
@@ -24,7 +23,7 @@ class MainOutputs final : public AnalysisOutputs {
   void AppendLogBatch(LogBatch batch) override { log_.AppendBatch(std::move(batch)); }
   void SetInfo(std::u16string text) override;
   void SetSymbols(std::u16string text) override;
-  std::u16string Symbols() const override { return symbols_.text().toStdU16String(); }
+  std::u16string Symbols() const override { return header_.Symbols().toStdU16String(); }
   void SetUnknown1Bytes(std::u16string text) override;
   void SetUnknown2Bytes(std::u16string text) override;
   void AddBlockRows(BlockRows rows) override { words_.Add(std::move(rows)); }
@@ -32,10 +31,7 @@ class MainOutputs final : public AnalysisOutputs {
  private:
   WordListModel& words_;
   LogView& log_;
-  QLabel& info_;
-  QLineEdit& symbols_;
-  QLineEdit& unknown1_;
-  QLineEdit& unknown2_;
+  HeaderPanel& header_;
   std::function<void()> clearHex_;
 };
 

@@ -1,35 +1,30 @@
 #pragma once
-// The main window: the top panel with the buttons and the header fields, the word list, the bar
-// and the log. It owns the three actions (Open, HEX, About) and the analysis that Open runs.
+// The main window: the header panel along the top, the word-list pane, the bar and the log. It
+// owns the three actions (Open, HEX, About) and the analysis that Open runs, and links the word
+// list with the hex view window.
 
-#include <QAction>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTableView>
-#include <QToolButton>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
-#include "format/Analysis.h"
 #include "version/ProgramVersion.h"
-#include "wordlist/FindBar.h"
-#include "log/LogView.h"
-#include "common/SplitterBar.h"
 #include "common/UiHooks.h"
+#include "format/Analysis.h"
+#include "rows/RowStore.h"
 #include "wordlist/WordListModel.h"
 
-namespace vorlex {
-class RowsWriter;
-}
+class QAction;
 
 namespace vorlex::ui {
 
-class MainOutputs;
+class HeaderPanel;
 class HexWindow;
+class LogView;
+class MainOutputs;
+class SplitterBar;
+class WordListPane;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -45,7 +40,7 @@ class MainWindow : public QWidget {
   void SetHexWindow(HexWindow* hex) { hex_ = hex; }
   UiHooks& Hooks() { return hooks_; }
   std::shared_ptr<const ByteImage> FileData() const { return analysis_->FileDataPtr(); }
-  WordListModel& Words() { return *words_; }
+  WordListModel& Words();
   const StructureMap& Map() const { return analysis_->Map(); }
   int LogHeight() const { return logHeight_; }
 
@@ -55,7 +50,7 @@ class MainWindow : public QWidget {
   void RunHandler(QWidget* parent, const std::function<void()>& handler,
                   const QString* details = nullptr);
 
-  // The handlers of the actions and of the word list's header.
+  // The handlers of the actions.
   void OpenFile();
   // The Open flow for a file chosen elsewhere: the command line or a drop.
   void OpenPath(const QString& fileName);
@@ -64,13 +59,8 @@ class MainWindow : public QWidget {
   void OpenAtStart(const QStringList& arguments);
   // The file of the last Open, as given.
   const QString& ExaminedFile() const { return examinedFile_; }
-  void CopyRow();
-  void CopyAllRows();
-  void CopyAllWords();
-  void ExportRows();
   void ShowHexWindow();
   void ShowAbout();
-  void OnHeaderClicked(int column);
   // Saves the log, with the user's edits, to a file the user chooses.
   void SaveLog();
 
@@ -80,73 +70,38 @@ class MainWindow : public QWidget {
   // and scrolls the list to it; a byte of no record leaves the list as it is.
   void SelectRowOfByte(std::uint32_t offset);
 
-  // Controls and actions, owned by this window.
-  QFrame* headerPanel = nullptr;
-  QLabel* symbolsLabel = nullptr;
-  QLabel* unknown1Label = nullptr;
-  QLabel* unknown2Label = nullptr;
-  QLabel* infoLabel = nullptr;
-  QLineEdit* symbolsEdit = nullptr;
-  QLineEdit* unknown1Edit = nullptr;
-  QLineEdit* unknown2Edit = nullptr;
-  QToolButton* openButton = nullptr;
-  QToolButton* hexButton = nullptr;
-  QToolButton* aboutButton = nullptr;
-  QTableView* wordList = nullptr;
-  SplitterBar* splitter = nullptr;
-  LogView* logPane = nullptr;
-  QAction* openAction = nullptr;
-  QAction* aboutAction = nullptr;
-  QAction* hexAction = nullptr;
-  FindBar* findBar = nullptr;
-  QAction* findAction = nullptr;
-  QAction* findNextAction = nullptr;
-  QAction* findPreviousAction = nullptr;
-  QAction* copyRowAction = nullptr;
-  QAction* copyAllRowsAction = nullptr;
-  QAction* copyAllWordsAction = nullptr;
-  QAction* exportAction = nullptr;
-
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
-  void dragEnterEvent(QDragEnterEvent* e) override;
-  void dropEvent(QDropEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateControls();
-  void NameControls();
   void CreateActions();
-  void CreatePanel();
-  void CreateWordList();
-  void CreateListActions();
+  void CreatePanes();
   // Opens fileName; on a failure, details says where the analysis stopped.
   void Open(const QString& fileName, QString& details);
-  void CopyRows(const std::function<void(RowsWriter&)>& write);
   void ArrangeControls();
-  void ShowError(QWidget* parent, const QString& message, const QString& details = {});
-  // Widens the "#" and "# in blk" columns where their longest cell does not fit.
-  void FitNumberColumns();
-  int CellMargins() const;
   // A copy was too large for the clipboard: says so and offers to save the log instead.
   void OfferSaveLog();
   void AfterOpen();
   void FollowOpenInHexWindow();
-  void OnCurrentRowChanged(const QModelIndex& current);
-  void OnRowDoubleClicked(const QModelIndex& index);
+  void FollowRowInHexWindow();
+  void ShowRowInHexWindow();
 
   UiHooks hooks_;
-  WordListModel* words_ = nullptr;
+  QAction* openAction_ = nullptr;
+  QAction* hexAction_ = nullptr;
+  QAction* aboutAction_ = nullptr;
+  HeaderPanel* header_ = nullptr;
+  WordListPane* list_ = nullptr;
+  LogView* log_ = nullptr;
+  SplitterBar* splitter_ = nullptr;
   std::unique_ptr<MainOutputs> outputs_;
   std::unique_ptr<Analysis> analysis_;
   HexWindow* hex_ = nullptr;
   QString openFilter_;
   QString examinedFile_;
-  int exportFilter_ = 0;
   int logHeight_ = 140;
   bool placed_ = false;
-  bool followingHex_ = false;  // a click in the hex view is selecting its row
 };
 
 }  // namespace vorlex::ui

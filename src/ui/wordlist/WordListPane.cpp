@@ -1,0 +1,278 @@
+#include "wordlist/WordListPane.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "common/BusyCursor.h"
+#include "common/UiText.h"
+#include "rows/WordRow.h"
+#include "wordlist/FindBar.h"
+#include "wordlist/ReportListKeys.h"
+#include "wordlist/RowsExport.h"
+#include "wordlist/WordListView.h"
+#include "writers/RowsWriter.h"
+#include "writers/Utf8Output.h"
+
+namespace vorlex::ui {
+
+namespace {
+
+constexpr std::array<int, kColumnCount> kColumnWidths = {40, 30, 50, 60, 60, 100, 150, 4000};
+
+// What each column of the word list holds, shown when the pointer rests on its header.
+constexpr std::array<const char*, kColumnCount> kColumnToolTips = {
+    N_("#: the row's number, in the order in which the analysis added the rows"),
+    N_("blk: the number of the block that holds the record (1 to 10)"),
+    N_("# in blk: the record's number within its block; 000 on the block's own row"),
+    N_("x: high four bits of the record's first byte"),
+    N_("len: low four bits of the record's first byte"),
+    N_("unknown: second and third byte of the record header, in hex"),
+    N_("decoded: the word decoded from the record's data with the symbol table"),
+    N_("full hex: the whole record in hex")};
+
+}  // namespace
+
+WordListPane::WordListPane(QWidget* parent)
+    : QWidget(parent), words_(new WordListModel(this)), list_(new WordListView(this)) {
+  setObjectName(QStringLiteral("wordListPane"));
+  CreateList();
+  findBar_ = new FindBar(*list_, *words_, this);
+  connect(findBar_, &FindBar::VisibilityChanged, this, [this] {
+    ArrangeControls();
+    emit MinimumHeightChanged();
+  });
+  CreateActions();
+}
+
+void WordListPane::CreateList() {
+  QStringList captions;
+  for (const char* caption : kColumnCaptions) captions.push_back(Tr(caption));
+  words_->SetCaptions(captions);
+  QStringList toolTips;
+  for (const char* toolTip : kColumnToolTips) toolTips.push_back(Tr(toolTip));
+  words_->SetToolTips(toolTips);
+  list_->setObjectName(QStringLiteral("wordList"));
+  list_->setModel(words_);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setSortingEnabled(false);
+  list_->setShowGrid(true);
+  list_->setWordWrap(false);
+  list_->setTabKeyNavigation(false);
+  // Home, End and the arrows move as in a report list.
+  list_->installEventFilter(new ReportListKeys(list_));
+
+  QHeaderView* rows = list_->verticalHeader();
+  rows->hide();
+  rows->setMinimumSectionSize(1);
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+
+  QHeaderView* columns = list_->horizontalHeader();
+  columns->setSectionsClickable(true);
+  columns->setHighlightSections(false);
+  columns->setStretchLastSection(false);
+  columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  columns->setMinimumSectionSize(1);
+  for (int column = 0; column < kColumnCount; ++column)
+    columns->resizeSection(column, kColumnWidths[static_cast<std::size_t>(column)]);
+  // Row numbers of up to six digits stay readable when the desktop's font is wider than the
+  // list was made for.
+  const int numberWidth =
+      list_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + CellMargins();
+  columns->resizeSection(kColumnNumber, std::max(kColumnWidths[kColumnNumber], numberWidth));
+  connect(columns, &QHeaderView::sectionClicked, this, &WordListPane::SortByColumn);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (!showingRow_ && current.isValid()) emit RowBytesWanted();
+          });
+  connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.isValid()) emit ShowBytesRequested();
+  });
+
+  // The selection stays visible when the list loses the focus.
+  QPalette palette = list_->palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  list_->setPalette(palette);
+}
+
+// Copy and export from the list's context menu; find, and export too, from anywhere in the
+// window.
+void WordListPane::CreateActions() {
+  auto action = [this](const char* name, QKeySequence key, Qt::ShortcutContext context) {
+    auto* a = new QAction(this);
+    a->setObjectName(QLatin1String(name));
+    a->setShortcut(key);
+    a->setShortcutContext(context);
+    return a;
+  };
+  auto listAction = [this, &action](const char* name, const char* text, QKeySequence key,
+                                    Qt::ShortcutContext context, void (WordListPane::*handler)()) {
+    QAction* a = action(name, key, context);
+    a->setText(Tr(text));
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  QAction* copyRow = listAction("copyRowAction", N_("Copy row"), QKeySequence::Copy,
+                                Qt::WidgetShortcut, &WordListPane::CopyRow);
+  QAction* copyAllRows = listAction("copyAllRowsAction", N_("Copy all rows"), {},
+                                    Qt::WidgetShortcut, &WordListPane::CopyAllRows);
+  QAction* copyAllWords = listAction("copyAllWordsAction", N_("Copy all words"), {},
+                                     Qt::WidgetShortcut, &WordListPane::CopyAllWords);
+  QAction* exportRows =
+      listAction("exportAction", N_("Export…"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                 Qt::WindowShortcut, &WordListPane::ExportRows);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  list_->addActions({copyRow, copyAllRows, copyAllWords, separator});
+  list_->addAction(exportRows);
+  list_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // The list view would copy the current cell by itself; Ctrl+C copies the whole row instead.
+  list_->installEventFilter(this);
+
+  auto findAction = [this, &action](const char* name, QKeySequence key,
+                                    void (FindBar::*handler)()) {
+    QAction* a = action(name, key, Qt::WindowShortcut);
+    connect(a, &QAction::triggered, findBar_, handler);
+    addAction(a);
+  };
+  findAction("findAction", QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::Start);
+  findAction("findNextAction", QKeySequence(Qt::Key_F3), &FindBar::FindNext);
+  findAction("findPreviousAction", QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::FindPrevious);
+  addAction(exportRows);
+}
+
+QSize WordListPane::minimumSizeHint() const {
+  return {0, findBar_->isHidden() ? 0 : findBar_->sizeHint().height()};
+}
+
+void WordListPane::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  ArrangeControls();
+}
+
+void WordListPane::ArrangeControls() {
+  // The list fills the pane; the find bar, while shown, stands under it.
+  const int findHeight = minimumSizeHint().height();
+  const int listHeight = std::max(0, height() - findHeight);
+  list_->setGeometry(0, 0, width(), listHeight);
+  if (findHeight > 0) findBar_->setGeometry(0, listHeight, width(), findHeight);
+}
+
+int WordListPane::CellMargins() const {
+  return 2 * (list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2);
+}
+
+void WordListPane::FitNumberColumns() {
+  const QFontMetrics metrics = list_->fontMetrics();
+  int digitWidth = 0;
+  for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+    digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QChar(digit)));
+  QHeaderView* columns = list_->horizontalHeader();
+  for (int column : {static_cast<int>(kColumnNumber), static_cast<int>(kColumnInBlock)}) {
+    const int needed = words_->LongestNumberDigits(column) * digitWidth + CellMargins();
+    if (needed > columns->sectionSize(column)) columns->resizeSection(column, needed);
+  }
+}
+
+void WordListPane::RowsChanged() {
+  findBar_->Refresh();
+  FitNumberColumns();
+}
+
+void WordListPane::RunGuarded(const std::function<void()>& handler) {
+  if (guard_)
+    guard_(handler);
+  else
+    handler();
+}
+
+bool WordListPane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    CopyRow();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// Writes rows shown, in display order, through `write` and puts the text on the clipboard.
+void WordListPane::CopyRows(const std::function<void(RowsWriter&)>& write) {
+  RunGuarded([this, &write] {
+    BusyCursor busy;
+    std::string text;
+    Utf8Output out(text);
+    RowsWriter writer(out, words_->Rows(), words_->Shown());
+    write(writer);
+    out.Flush();
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  });
+}
+
+void WordListPane::CopyRow() {
+  const QModelIndex current = list_->currentIndex();
+  if (!current.isValid()) return;
+  const std::uint32_t row = words_->RowId(current.row());
+  CopyRows([row](RowsWriter& writer) { writer.TsvRow(row); });
+}
+
+void WordListPane::CopyAllRows() {
+  CopyRows([](RowsWriter& writer) { writer.Tsv(); });
+}
+
+void WordListPane::CopyAllWords() {
+  CopyRows([](RowsWriter& writer) { writer.Words(); });
+}
+
+void WordListPane::ExportRows() {
+  RunGuarded([this] {
+    if (!exportDialog_) return;
+    int filter = exportFilter_;
+    const QString fileName = exportDialog_(window(), RowsExport::Filters(), filter);
+    if (fileName.isEmpty()) return;  // cancelled
+    exportFilter_ = filter;
+    BusyCursor busy;
+    RowsExport::Write(fileName, RowsExport::FormatAt(filter), words_->Rows(), words_->Shown(),
+                      sourceFile_);
+  });
+}
+
+void WordListPane::SortByColumn(int column) {
+  RunGuarded([this, column] {
+    BusyCursor busy;
+    words_->ColumnClick(column);
+    // The header shows which column was clicked last; every click sorts ascending.
+    QHeaderView* columns = list_->horizontalHeader();
+    columns->setSortIndicatorShown(true);
+    columns->setSortIndicator(column, Qt::AscendingOrder);
+  });
+}
+
+std::optional<RowStore::ByteRange> WordListPane::CurrentRowBytes() const {
+  const QModelIndex current = list_->currentIndex();
+  if (!current.isValid()) return std::nullopt;
+  return words_->Rows().Bytes(words_->RowId(current.row()));
+}
+
+void WordListPane::ShowRow(std::uint32_t id) {
+  const int place = words_->PlaceOf(id);
+  if (place < 0) return;
+  showingRow_ = true;
+  const QModelIndex index = words_->index(place, 0);
+  list_->selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  list_->scrollTo(index);
+  showingRow_ = false;
+}
+
+}  // namespace vorlex::ui
