@@ -237,15 +237,11 @@ void LogDocument::ReplaceLines(std::size_t first, std::size_t last,
 }
 
 TextPosition LogDocument::Clip(TextPosition position) const {
-  if (LineCount() == 0) return {};
-  position.line = std::min(position.line, LineCount() - 1);
-  position.column = std::min(position.column, Length(position.line));
-  return position;
+  return ClipToText(position, LineCount(), [this](std::size_t line) { return Length(line); });
 }
 
 TextPosition LogDocument::End() const {
-  if (LineCount() == 0) return {};
-  return {LineCount() - 1, Length(LineCount() - 1)};
+  return EndOfText(LineCount(), [this](std::size_t line) { return Length(line); });
 }
 
 LogDocument::Fragment LogDocument::FromText(std::u16string_view text) {

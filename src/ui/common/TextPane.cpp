@@ -4,7 +4,10 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
@@ -18,7 +21,8 @@ namespace {
 constexpr qreal kMargin = 2;
 }  // namespace
 
-TextPane::TextPane(QWidget* parent) : QAbstractScrollArea(parent) {
+TextPane::TextPane(QWidget* parent, TextCaret::Keys keys)
+    : QAbstractScrollArea(parent), caret_(*this, keys) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
   MeasureCells();
@@ -73,6 +77,66 @@ void TextPane::focusOutEvent(QFocusEvent* e) {
 
 void TextPane::scrollContentsBy(int, int) {
   viewport()->update();
+}
+
+void TextPane::SetCaret(TextPosition position, bool extend) {
+  caret_.MoveTo(position, extend);
+  CaretMoved();
+}
+
+void TextPane::SelectAll() {
+  caret_.SelectAll();
+  viewport()->update();
+}
+
+TextPosition TextPane::PositionAt(QPoint point) const {
+  return caret_.PositionInRow(verticalScrollBar()->value() + ViewRowAt(point.y()),
+                              horizontalScrollBar()->value() + ViewColumnAt(point.x()));
+}
+
+void TextPane::CaretMoved() {
+  ShowCaretRow();
+  viewport()->update();
+}
+
+void TextPane::ShowCaretRow() {
+  if (RowCount() == 0) return;
+  const std::size_t row = RowOf(caret_.Position());
+  const auto visible = static_cast<std::size_t>(FullRows());
+  QScrollBar* vertical = verticalScrollBar();
+  const auto top = static_cast<std::size_t>(vertical->value());
+  if (row < top)
+    vertical->setValue(ClampToInt(row));
+  else if (row >= top + visible)
+    vertical->setValue(ClampToInt(row - visible + 1));
+}
+
+bool TextPane::MoveCaretByKey(const QKeyEvent* e) {
+  const std::optional<TextCaret::KeyMove> move =
+      caret_.MoveForKey(*e, static_cast<std::size_t>(FullRows()));
+  if (!move) return false;
+  if (move->pages != 0)
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + move->pages * FullRows());
+  caret_.Take(*move);
+  CaretMoved();
+  return true;
+}
+
+void TextPane::FitRowRange() {
+  const auto visible = static_cast<std::size_t>(FullRows());
+  const std::size_t rows = RowCount();
+  verticalScrollBar()->setPageStep(static_cast<int>(visible));
+  verticalScrollBar()->setRange(0, ClampToInt(rows > visible ? rows - visible : 0));
+}
+
+void TextPane::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);
+  SetCaret(PositionAt(e->position().toPoint()), e->modifiers() & Qt::ShiftModifier);
+}
+
+void TextPane::mouseMoveEvent(QMouseEvent* e) {
+  if (e->buttons() & Qt::LeftButton) SetCaret(PositionAt(e->position().toPoint()), true);
 }
 
 int TextPane::FullRows() const {

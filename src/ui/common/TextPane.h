@@ -1,6 +1,8 @@
 #pragma once
 // What the log pane and the hex view's memo share: a fixed-width font measured into character
-// cells, rows of text painted with their selected part, the caret, and copying to the clipboard.
+// cells, rows of text painted with their selected part, the caret and the selection moved by the
+// keys and the mouse (a TextCaret over the pane's own lines and rows), and copying to the
+// clipboard. Each pane adds its layout, its painting and what only it does.
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -9,11 +11,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/TextCaret.h"
+#include "common/TextLayout.h"
+
 class QPainter;
 
 namespace vorlex::ui {
 
-class TextPane : public QAbstractScrollArea {
+class TextPane : public QAbstractScrollArea, protected TextLayout {
   Q_OBJECT
 
  public:
@@ -30,8 +35,27 @@ class TextPane : public QAbstractScrollArea {
   qreal CharWidth() const { return charWidth_; }
   int LineHeight() const { return lineHeight_; }
 
+  TextPosition Caret() const { return caret_.Position(); }
+  bool HasSelection() const { return caret_.HasSelection(); }
+  // Moves the caret; with `extend` the selection grows from its anchor, else it collapses.
+  void SetCaret(TextPosition position, bool extend = false);
+  void SelectAll();
+  // The text position nearest to a point of the viewport.
+  TextPosition PositionAt(QPoint point) const;
+
  protected:
-  explicit TextPane(QWidget* parent);
+  TextPane(QWidget* parent, TextCaret::Keys keys);
+
+  TextCaret& Cursor() { return caret_; }
+  const TextCaret& Cursor() const { return caret_; }
+  // The caret moved by a key, the mouse or SetCaret: it is scrolled into view and painted.
+  virtual void CaretMoved();
+  // Scrolls the view vertically until the caret's row is in it.
+  void ShowCaretRow();
+  // Moves the caret by a navigation key; false for any other key.
+  bool MoveCaretByKey(const QKeyEvent* e);
+  // The vertical scroll bar's range and page after the rows or the view's height changed.
+  void FitRowRange();
 
   // The cells have been measured anew (the font changed): lay the text out again.
   virtual void CellsChanged() = 0;
@@ -42,6 +66,9 @@ class TextPane : public QAbstractScrollArea {
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
+  // A left click puts the caret at the point (Shift+click extends the selection); a drag selects.
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
 
   // Rows that fit in the view entirely (at least one).
   int FullRows() const;
@@ -76,6 +103,7 @@ class TextPane : public QAbstractScrollArea {
   bool Guarded(const std::function<bool()>& handler);
 
   HandlerGuard guard_;
+  TextCaret caret_;
 
   qreal charWidth_ = 8;
   int lineHeight_ = 16;

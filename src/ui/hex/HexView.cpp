@@ -13,12 +13,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "writers/HexDump.h"
+#include "common/UiText.h"
 #include "hex/StructureShade.h"
+#include "rows/WordRow.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
-#include "common/UiText.h"
-#include "rows/WordRow.h"
+#include "writers/HexDump.h"
 
 namespace vorlex::ui {
 
@@ -43,7 +43,9 @@ std::size_t EntryColumn(std::size_t k) {
 
 }  // namespace
 
-HexView::HexView(QWidget* parent) : TextPane(parent) {
+// The dump is read, not edited: the keys step by characters and rows, and the view scrolls no
+// further than the caret needs.
+HexView::HexView(QWidget* parent) : TextPane(parent, TextCaret::Keys{}) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Relayout();
@@ -66,8 +68,7 @@ void HexView::SetImage(std::shared_ptr<const ByteImage> image) {
   const std::size_t size = image_->size();
   fullLines_ = size / kHexDumpBytesPerLine;
   partialLine_ = size % kHexDumpBytesPerLine != 0 || size == 0;
-  caret_ = anchor_ = {};
-  preferredOffset_ = 0;
+  Cursor().Reset();
   verticalScrollBar()->setValue(0);
   Relayout();
 }
@@ -76,7 +77,7 @@ void HexView::Clear() {
   image_.reset();
   fullLines_ = 0;
   partialLine_ = false;
-  caret_ = anchor_ = {};
+  Cursor().Reset();
   Relayout();
 }
 
@@ -96,14 +97,21 @@ QString HexView::LineText(std::size_t line) const {
   return QString::fromLatin1(HexDumpLine(*image_, line));
 }
 
+void HexView::AppendLineText(std::size_t line, std::size_t from, std::size_t count,
+                             std::u16string& out) const {
+  if (line >= LineCount()) return;
+  const std::string text = HexDumpLine(*image_, line);
+  from = std::min(from, text.size());
+  count = std::min(count, text.size() - from);
+  out.append(text.begin() + static_cast<std::ptrdiff_t>(from),
+             text.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
 void HexView::Relayout() {
   const std::size_t columns = FullColumns();
   fullStarts_ = WrapStarts(DumpShape(kFullLength), columns);
   partialStarts_ = WrapStarts(DumpShape(LineLength(fullLines_)), columns);
-  const auto visibleRows = static_cast<std::size_t>(FullRows());
-  const std::size_t rows = RowCount();
-  verticalScrollBar()->setPageStep(static_cast<int>(visibleRows));
-  verticalScrollBar()->setRange(0, ClampToInt(rows > visibleRows ? rows - visibleRows : 0));
+  FitRowRange();
   viewport()->update();
 }
 
@@ -135,23 +143,15 @@ std::size_t HexView::RowOf(TextPosition position) const {
   return position.line * fullStarts_.size() + sub;
 }
 
+TextPosition HexView::InRow(std::size_t row, std::size_t offset) const {
+  return InRow(RowAt(row), offset);
+}
+
 // The position `offset` characters into a row; a wrapped row's end is the next row's start,
 // so within a row that wraps the caret stops before its last character.
 TextPosition HexView::InRow(const Row& row, std::size_t offset) const {
   const std::size_t last = row.lastOfLine ? row.end : row.end - 1;
-  return {row.line, std::min(row.start + offset, last)};
-}
-
-TextPosition HexView::Clip(TextPosition position) const {
-  if (LineCount() == 0) return {};
-  position.line = std::min(position.line, LineCount() - 1);
-  position.column = std::min(position.column, LineLength(position.line));
-  return position;
-}
-
-TextPosition HexView::End() const {
-  if (LineCount() == 0) return {};
-  return {LineCount() - 1, LineLength(LineCount() - 1)};
+  return {row.line, row.start + std::min(offset, last - row.start)};
 }
 
 void HexView::resizeEvent(QResizeEvent* e) {
@@ -166,8 +166,6 @@ void HexView::resizeEvent(QResizeEvent* e) {
 void HexView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.setFont(font());
-  const TextPosition start = std::min(anchor_, caret_);
-  const TextPosition end = std::max(anchor_, caret_);
   const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
   const std::size_t rows = RowCount();
   const int visible = FullRows() + 1;
@@ -179,15 +177,9 @@ void HexView::paintEvent(QPaintEvent*) {
       text = LineText(row.line);
       shownLine = row.line;
     }
-    std::size_t from = 0, to = 0;
-    if (HasSelection() && row.line >= start.line && row.line <= end.line) {
-      // A selected line break shows as one selected cell after the line's last row.
-      const std::size_t selectedFrom = row.line == start.line ? start.column : 0;
-      const std::size_t selectedTo = row.line == end.line ? end.column : LineLength(row.line) + 1;
-      const std::size_t rowEnd = row.lastOfLine ? row.end + 1 : row.end;
-      from = std::max(selectedFrom, row.start) - row.start;
-      to = selectedTo > row.start ? std::min(selectedTo, rowEnd) - row.start : 0;
-    }
+    // A selected line break shows after the line's last row.
+    const auto [from, to] =
+        Cursor().SelectedCells(row.line, row.start, row.lastOfLine ? row.end + 1 : row.end);
     PaintShades(painter, i, row);
     PaintRow(
         painter, i,
@@ -196,49 +188,16 @@ void HexView::paintEvent(QPaintEvent*) {
   }
   PaintStop(painter, first, visible);
   if (rows > 0) {
-    const std::size_t caretRow = RowOf(caret_);
+    const std::size_t caretRow = RowOf(Caret());
     if (caretRow >= first && caretRow < first + static_cast<std::size_t>(visible))
       PaintCaret(painter, static_cast<int>(caretRow - first),
-                 caret_.column - RowAt(caretRow).start);
+                 Caret().column - RowAt(caretRow).start);
   }
 }
 
-TextPosition HexView::PositionAt(QPoint point) const {
-  const std::size_t rows = RowCount();
-  if (rows == 0) return {};
-  const long long row = std::clamp<long long>(verticalScrollBar()->value() + ViewRowAt(point.y()),
-                                              0, static_cast<long long>(rows) - 1);
-  return InRow(RowAt(static_cast<std::size_t>(row)), ViewColumnAt(point.x()));
-}
-
-void HexView::EnsureCaretVisible() {
-  if (RowCount() == 0) return;
-  const std::size_t row = RowOf(caret_);
-  const auto visible = static_cast<std::size_t>(FullRows());
-  const auto top = static_cast<std::size_t>(verticalScrollBar()->value());
-  if (row < top)
-    verticalScrollBar()->setValue(ClampToInt(row));
-  else if (row >= top + visible)
-    verticalScrollBar()->setValue(ClampToInt(row - visible + 1));
-}
-
-void HexView::SetCaret(TextPosition position, bool extend) {
-  caret_ = Clip(position);
-  if (!extend) anchor_ = caret_;
-  if (RowCount() > 0) preferredOffset_ = caret_.column - RowAt(RowOf(caret_)).start;
-  EnsureCaretVisible();
-  viewport()->update();
-}
-
-void HexView::SelectAll() {
-  anchor_ = {};
-  caret_ = End();
-  viewport()->update();
-}
-
 std::uint64_t HexView::SelectionLength() const {
-  const TextPosition start = std::min(anchor_, caret_);
-  const TextPosition end = std::max(anchor_, caret_);
+  const TextPosition start = Cursor().SelectionStart();
+  const TextPosition end = Cursor().SelectionEnd();
   if (start.line == end.line) return end.column - start.column;
   // Every line between is a full line, and each line ends in one line break.
   const std::uint64_t between = end.line - start.line - 1;
@@ -248,8 +207,8 @@ std::uint64_t HexView::SelectionLength() const {
 QString HexView::SelectedText() const {
   const std::uint64_t length = SelectionLength();
   if (length == 0 || length > kMaxCopyLength) return {};
-  const TextPosition start = std::min(anchor_, caret_);
-  const TextPosition end = std::max(anchor_, caret_);
+  const TextPosition start = Cursor().SelectionStart();
+  const TextPosition end = Cursor().SelectionEnd();
   QString text;
   text.reserve(static_cast<qsizetype>(length));
   for (std::size_t line = start.line; line <= end.line; ++line) {
@@ -266,64 +225,13 @@ void HexView::Copy() {
   if (HasSelection()) ToClipboard(SelectedText());
 }
 
-bool HexView::HandleNavigation(QKeyEvent* e) {
-  const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
-  if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier) || RowCount() == 0) return false;
-  const bool extend = modifiers & Qt::ShiftModifier;
-  const bool control = modifiers & Qt::ControlModifier;
-  const std::size_t row = RowOf(caret_);
-  const Row current = RowAt(row);
-  const auto page = static_cast<std::size_t>(FullRows());
-  TextPosition target = caret_;
-  bool keepOffset = false;
-  switch (e->key()) {
-    case Qt::Key_Left:
-      if (caret_.column > 0)
-        --target.column;
-      else if (caret_.line > 0)
-        target = {caret_.line - 1, LineLength(caret_.line - 1)};
-      break;
-    case Qt::Key_Right:
-      if (caret_.column < LineLength(caret_.line))
-        ++target.column;
-      else if (caret_.line + 1 < LineCount())
-        target = {caret_.line + 1, 0};
-      break;
-    case Qt::Key_Up:
-    case Qt::Key_PageUp: {
-      const std::size_t step = e->key() == Qt::Key_Up ? 1 : page;
-      target = InRow(RowAt(row > step ? row - step : 0), preferredOffset_);
-      keepOffset = true;
-      break;
-    }
-    case Qt::Key_Down:
-    case Qt::Key_PageDown: {
-      const std::size_t step = e->key() == Qt::Key_Down ? 1 : page;
-      target = InRow(RowAt(std::min(row + step, RowCount() - 1)), preferredOffset_);
-      keepOffset = true;
-      break;
-    }
-    case Qt::Key_Home:
-      target = control ? TextPosition{} : TextPosition{current.line, current.start};
-      break;
-    case Qt::Key_End:
-      target = control ? End() : InRow(current, current.end - current.start);
-      break;
-    default:
-      return false;
-  }
-  const std::size_t offset = preferredOffset_;
-  SetCaret(target, extend);
-  if (keepOffset) preferredOffset_ = offset;
-  return true;
-}
-
 void HexView::keyPressEvent(QKeyEvent* e) {
   if (e->matches(QKeySequence::SelectAll)) {
     SelectAll();
   } else if (e->matches(QKeySequence::Copy)) {
     Copy();
-  } else if (!HandleNavigation(e)) {
+  } else if (RowCount() == 0 || !MoveCaretByKey(e)) {
+    // An empty memo leaves the keys to the scroll area.
     TextPane::keyPressEvent(e);
     return;
   }
@@ -331,11 +239,8 @@ void HexView::keyPressEvent(QKeyEvent* e) {
 }
 
 void HexView::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  setFocus(Qt::MouseFocusReason);
-  const bool extend = e->modifiers() & Qt::ShiftModifier;
-  SetCaret(PositionAt(e->position().toPoint()), extend);
-  if (extend) return;
+  TextPane::mousePressEvent(e);
+  if (e->button() != Qt::LeftButton || e->modifiers() & Qt::ShiftModifier) return;
   if (const std::optional<std::uint32_t> byte = ByteAt(e->position().toPoint()))
     emit ByteClicked(*byte);
 }
@@ -394,7 +299,7 @@ void HexView::GoToByte(std::uint32_t offset) {
   if (!image_ || RowCount() == 0) return;
   const TextPosition position = offset < image_->size() ? ByteStart(offset) : End();
   SetCaret(position);
-  verticalScrollBar()->setValue(ClampToInt(RowOf(caret_)));
+  verticalScrollBar()->setValue(ClampToInt(RowOf(Caret())));
 }
 
 QRect HexView::ByteRect(std::uint32_t offset) const {
@@ -493,10 +398,6 @@ QString HexView::ToolTipAt(QPoint point) const {
         QLatin1Char('\n') +
         Tr(N_("the analysis stopped here: %1")).arg(QString::fromStdU16String(map_->StopDetails()));
   return text;
-}
-
-void HexView::mouseMoveEvent(QMouseEvent* e) {
-  if (e->buttons() & Qt::LeftButton) SetCaret(PositionAt(e->position().toPoint()), true);
 }
 
 }  // namespace vorlex::ui

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/TextPane.h"
 #include "format/ByteImage.h"
 #include "rows/RowStore.h"
 #include "structure/StructureMap.h"
-#include "common/TextPane.h"
 #include "text/TextPosition.h"
 
 namespace vorlex::ui {
@@ -47,21 +48,15 @@ class HexView : public TextPane {
   // The tooltip of a point: the byte's offset and the span that holds it.
   QString ToolTipAt(QPoint point) const;
 
-  std::size_t LineCount() const;
-  std::size_t LineLength(std::size_t line) const;
+  std::size_t LineCount() const override;
+  std::size_t LineLength(std::size_t line) const override;
   QString LineText(std::size_t line) const;
   // Lines wrap at blanks to the width of the view; this many rows show them all.
-  std::size_t RowCount() const;
+  std::size_t RowCount() const override;
 
-  TextPosition Caret() const { return caret_; }
-  bool HasSelection() const { return caret_ != anchor_; }
-  void SetCaret(TextPosition position, bool extend = false);
-  void SelectAll();
   // The selected text, lines joined by "\n"; empty when longer than kMaxCopyLength.
   QString SelectedText() const;
   void Copy();
-
-  TextPosition PositionAt(QPoint point) const;
 
  signals:
   // The user clicked a byte (without extending a selection).
@@ -77,8 +72,8 @@ class HexView : public TextPane {
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // A click also tells which byte it hit.
   void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
   bool viewportEvent(QEvent* e) override;
 
  private:
@@ -88,9 +83,13 @@ class HexView : public TextPane {
     std::size_t end;
     bool lastOfLine;
   };
+  void AppendLineText(std::size_t line, std::size_t from, std::size_t count,
+                      std::u16string& out) const override;
+  std::size_t RowOf(TextPosition position) const override;
+  TextPosition InRow(std::size_t row, std::size_t offset) const override;
+
   void Relayout();
   Row RowAt(std::size_t row) const;
-  std::size_t RowOf(TextPosition position) const;
   TextPosition InRow(const Row& row, std::size_t offset) const;
   const std::vector<std::size_t>& StartsOf(std::size_t line) const;
   // Paints the background of each byte of a view row by the span that holds it.
@@ -98,11 +97,7 @@ class HexView : public TextPane {
   void PaintStop(QPainter& painter, std::size_t first, int visible) const;
   std::optional<Span> SpanAt(std::uint32_t offset) const;
   QString SpanText(const Span& span) const;
-  TextPosition Clip(TextPosition position) const;
-  TextPosition End() const;
   std::uint64_t SelectionLength() const;
-  void EnsureCaretVisible();
-  bool HandleNavigation(QKeyEvent* e);
 
   std::shared_ptr<const ByteImage> image_;
   const StructureMap* map_ = nullptr;
@@ -111,9 +106,6 @@ class HexView : public TextPane {
   bool partialLine_ = false;   // a shorter last line (or the one line of an empty image)
   std::vector<std::size_t> fullStarts_;
   std::vector<std::size_t> partialStarts_;
-  TextPosition caret_;
-  TextPosition anchor_;
-  std::size_t preferredOffset_ = 0;  // the caret's place within its row, kept by Up and Down
 };
 
 }  // namespace vorlex::ui

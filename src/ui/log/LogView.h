@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "common/TextPane.h"
 #include "log/LogDocument.h"
 #include "log/LogEditHistory.h"
 #include "log/LogLines.h"
 #include "log/LogStore.h"
-#include "common/TextPane.h"
 
 class QMenu;
 
@@ -36,12 +36,7 @@ class LogView : public TextPane {
   void EndUpdate();
 
   const LogDocument& Document() const { return document_; }
-  TextPosition Caret() const { return caret_; }
-  bool HasSelection() const { return anchor_ != caret_; }
-  // Moves the caret; with `extend` the selection grows from its anchor, else it collapses.
-  void SetCaret(TextPosition position, bool extend = false);
 
-  void SelectAll();
   // The length of the selection, counted up to kMaxCopyLength + 1.
   std::uint64_t SelectionLength() const;
   // The selected text, or an empty text when it exceeds kMaxCopyLength.
@@ -68,9 +63,6 @@ class LogView : public TextPane {
   // Whether the caret shows now (it blinks while the pane has the focus).
   bool CaretShown() const { return caretShown_; }
 
-  // The text position under a point of the viewport.
-  TextPosition PositionAt(QPoint point) const;
-
  signals:
   // The user asked to save the whole log to a file.
   void SaveLogRequested();
@@ -80,11 +72,11 @@ class LogView : public TextPane {
  protected:
   bool event(QEvent* e) override;
   void CellsChanged() override;
+  // Also ends the typing that undo takes as one step, and shows the caret at once.
+  void CaretMoved() override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
@@ -94,6 +86,14 @@ class LogView : public TextPane {
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  private:
+  // The lines are the document's, one row each.
+  std::size_t LineCount() const override { return document_.LineCount(); }
+  std::size_t LineLength(std::size_t line) const override { return document_.Length(line); }
+  void AppendLineText(std::size_t line, std::size_t from, std::size_t count,
+                      std::u16string& out) const override {
+    document_.AppendText(line, from, count, out);
+  }
+
   void UpdateScrollBars();
   void EnsureCaretVisible();
   void TextChanged();
@@ -105,24 +105,13 @@ class LogView : public TextPane {
   void RestartBlink();
   bool CopyFits();
   void RequestSave();
-  bool HandleNavigation(QKeyEvent* e);
   static bool IsEditingKey(const QKeyEvent* e);
-  TextPosition SelectionStart() const { return std::min(anchor_, caret_); }
-  TextPosition SelectionEnd() const { return std::max(anchor_, caret_); }
-  TextPosition WordStep(TextPosition from, bool forward) const;
-  // Whole characters (grapheme clusters): the boundary after `at`, before it, or `at` itself
-  // when it is one (else the one before). Reads only a window of the line around `at`.
-  enum class Cluster { kNext, kPrevious, kAtOrBefore };
-  std::size_t ClusterBoundary(TextPosition at, Cluster which) const;
   void PaintLine(QPainter& painter, int row, std::size_t line, std::size_t firstColumn,
                  std::size_t columns) const;
 
   LogStore store_;
   LogDocument document_{store_};
-  TextPosition caret_;
-  TextPosition anchor_;
   LogEditHistory history_;
-  std::size_t preferredColumn_ = 0;
   int updateDepth_ = 0;
   QBasicTimer blinkTimer_;
   bool caretShown_ = true;
