@@ -2,18 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <span>
 
-#include "writers/HexDump.h"
+#include "rows/WordRow.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
-#include "rows/WordRow.h"
+#include "writers/HexDump.h"
 
 namespace vorlex::cli {
 
 namespace {
 using Escape = Utf8Output::Escape;
-constexpr std::size_t kPiece = 1 << 16;  // code units read from a lazy line at a time
+constexpr std::size_t kPiece = 1 << 16;         // code units read from a lazy line at a time
+constexpr std::uint32_t kOrderPiece = 1 << 16;  // row ids made at a time for the record order
 
 std::size_t Width(std::u16string_view text) {
   // Code points, as a terminal counts them for the scripts this tool meets.
@@ -80,6 +82,45 @@ void DumpWriter::Json(bool withHex) {
     out_.Raw("\n]");
   }
   out_.Raw("\n}\n");
+}
+
+// Calls writePiece(ids) for the display order in pieces: the whole order at once, or, when it
+// was left empty, the record order made a piece at a time. Stops once the output failed.
+template <typename WritePiece>
+void DumpWriter::ForEachOrderPiece(WritePiece&& writePiece) {
+  const std::size_t rows = content_.outputs.rows.Size();
+  if (!content_.order.empty() || rows == 0) {
+    writePiece(std::span<const std::uint32_t>(content_.order));
+    return;
+  }
+  std::vector<std::uint32_t> piece;
+  for (std::uint32_t first = 0; first < rows && !out_.Failed(); first += kOrderPiece) {
+    piece.resize(std::min<std::size_t>(kOrderPiece, rows - first));
+    std::iota(piece.begin(), piece.end(), first);
+    writePiece(std::span<const std::uint32_t>(piece));
+  }
+}
+
+void DumpWriter::JsonLines() {
+  const RecordedOutputs& o = content_.outputs;
+  out_.Raw("{\"header\": {\"info\": ");
+  RowsWriter::JsonString(out_, o.info);
+  out_.Raw(", \"symbols\": ");
+  RowsWriter::JsonString(out_, o.symbols);
+  out_.Raw(", \"unknown1\": ");
+  RowsWriter::JsonString(out_, o.unknown1);
+  out_.Raw(", \"unknown2\": ");
+  RowsWriter::JsonString(out_, o.unknown2);
+  out_.Raw(", ");
+  JsonError();
+  out_.Raw("}}\n");
+  ForEachOrderPiece([this](std::span<const std::uint32_t> piece) {
+    RowsWriter(out_, content_.outputs.rows, piece).JsonLines();
+  });
+  if (!content_.error) return;
+  out_.Raw("{");
+  JsonError();
+  out_.Raw("}\n");
 }
 
 RowsWriter DumpWriter::Rows() {

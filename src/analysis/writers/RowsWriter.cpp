@@ -1,10 +1,12 @@
 #include "writers/RowsWriter.h"
 
 #include <algorithm>
+#include <array>
 
-#include "text/Translate.h"
 #include "rows/TwoThreads.h"
 #include "rows/WordRow.h"
+#include "text/TextFormat.h"
+#include "text/Translate.h"
 
 namespace vorlex {
 
@@ -13,6 +15,19 @@ using Escape = Utf8Output::Escape;
 
 // Long lists are formatted on two threads, in pieces of this many rows.
 constexpr std::size_t kPieceRows = 1 << 14;
+
+// What stands before each cell of a JSON line, up to its opening quote: `{"#": "`, then
+// `", "blk": "` and so on.
+std::array<std::string, kColumnCount> JsonLineKeys() {
+  std::array<std::string, kColumnCount> keys;
+  for (std::size_t column = 0; column < keys.size(); ++column) {
+    Utf8Output key(keys[column]);
+    key.Raw(column == 0 ? "{" : "\", ");
+    RowsWriter::JsonString(key, Utf8ToUtf16(kColumnCaptions[column]));
+    key.Raw(": \"");
+  }
+  return keys;
+}
 }  // namespace
 
 std::vector<std::u16string> RowsWriter::Captions() {
@@ -37,7 +52,8 @@ void RowsWriter::EachRow(WriteRow&& writeRow) {
     return;
   }
   std::string formatted;
-  for (std::size_t first = 0; first < n; first += 2 * kPieceRows) {
+  // Once the output failed (a closed pipe), the rest would only be formatted to be dropped.
+  for (std::size_t first = 0; first < n && !out_.Failed(); first += 2 * kPieceRows) {
     const std::size_t middle = std::min(first + kPieceRows, n);
     const std::size_t last = std::min(middle + kPieceRows, n);
     formatted.clear();
@@ -152,6 +168,19 @@ void RowsWriter::JsonRows() {
     out.Raw("]");
   });
   out_.Raw(order_.empty() ? "]" : "\n]");
+}
+
+void RowsWriter::JsonLines() {
+  static const std::array<std::string, kColumnCount> keys = JsonLineKeys();
+  EachRow([this](Utf8Output& out, std::uint32_t row, std::size_t) {
+    const RowStore::RowCells cells = rows_.Cells(row);
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      out.Raw(keys[column]);
+      out.Text(cells[column], Escape::kJson);
+      out.EndText(Escape::kJson);
+    }
+    out.Raw("\"}\n");
+  });
 }
 
 }  // namespace vorlex

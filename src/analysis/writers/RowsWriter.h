@@ -1,5 +1,6 @@
 #pragma once
-// Writes word-list rows in a chosen order as words, TSV, CSV or the JSON "rows" array. The
+// Writes word-list rows in a chosen order as words, TSV, CSV, the JSON "rows" array or JSON
+// lines. The
 // window's copy and export and vorlex-dump share it, so both give the same bytes for the same
 // rows.
 
@@ -37,6 +38,9 @@ class RowsWriter {
   void Csv();
   // "rows": followed by the array of rows, each an array of eight JSON strings.
   void JsonRows();
+  // One JSON object a line per row, its cells keyed by the column captions as written (not
+  // translated), so that a script finds the same keys in every language.
+  void JsonLines();
 
   // The column captions, translated.
   static std::vector<std::u16string> Captions();
