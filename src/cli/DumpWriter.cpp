@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <span>
 
 #include "rows/WordRow.h"
@@ -14,8 +13,7 @@ namespace vorlex::cli {
 
 namespace {
 using Escape = Utf8Output::Escape;
-constexpr std::size_t kPiece = 1 << 16;         // code units read from a lazy line at a time
-constexpr std::uint32_t kOrderPiece = 1 << 16;  // row ids made at a time for the record order
+constexpr std::size_t kPiece = 1 << 16;  // code units read from a lazy line at a time
 
 std::size_t Width(std::u16string_view text) {
   // Code points, as a terminal counts them for the scripts this tool meets.
@@ -55,18 +53,24 @@ void DumpWriter::JsonError() {
     out_.Raw("null");
 }
 
-void DumpWriter::Json(bool withHex) {
+void DumpWriter::JsonHeaderFields(std::string_view separator) {
   const RecordedOutputs& o = content_.outputs;
+  const std::pair<const char*, const std::u16string*> fields[] = {{"info", &o.info},
+                                                                  {"symbols", &o.symbols},
+                                                                  {"unknown1", &o.unknown1},
+                                                                  {"unknown2", &o.unknown2}};
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    if (i > 0) out_.Raw(separator);
+    out_.Raw("\"" + std::string(fields[i].first) + "\": ");
+    RowsWriter::JsonString(out_, *fields[i].second);
+  }
+}
+
+void DumpWriter::Json(bool withHex) {
   out_.Raw("{");
   JsonLogLines();
-  out_.Raw(",\n\"info\": ");
-  RowsWriter::JsonString(out_, o.info);
-  out_.Raw(",\n\"symbols\": ");
-  RowsWriter::JsonString(out_, o.symbols);
-  out_.Raw(",\n\"unknown1\": ");
-  RowsWriter::JsonString(out_, o.unknown1);
-  out_.Raw(",\n\"unknown2\": ");
-  RowsWriter::JsonString(out_, o.unknown2);
+  out_.Raw(",\n");
+  JsonHeaderFields(",\n");
   out_.Raw(",\n");
   Rows().JsonRows();
   out_.Raw(",\n");
@@ -84,39 +88,13 @@ void DumpWriter::Json(bool withHex) {
   out_.Raw("\n}\n");
 }
 
-// Calls writePiece(ids) for the display order in pieces: the whole order at once, or, when it
-// was left empty, the record order made a piece at a time. Stops once the output failed.
-template <typename WritePiece>
-void DumpWriter::ForEachOrderPiece(WritePiece&& writePiece) {
-  const std::size_t rows = content_.outputs.rows.Size();
-  if (!content_.order.empty() || rows == 0) {
-    writePiece(std::span<const std::uint32_t>(content_.order));
-    return;
-  }
-  std::vector<std::uint32_t> piece;
-  for (std::uint32_t first = 0; first < rows && !out_.Failed(); first += kOrderPiece) {
-    piece.resize(std::min<std::size_t>(kOrderPiece, rows - first));
-    std::iota(piece.begin(), piece.end(), first);
-    writePiece(std::span<const std::uint32_t>(piece));
-  }
-}
-
 void DumpWriter::JsonLines() {
-  const RecordedOutputs& o = content_.outputs;
-  out_.Raw("{\"header\": {\"info\": ");
-  RowsWriter::JsonString(out_, o.info);
-  out_.Raw(", \"symbols\": ");
-  RowsWriter::JsonString(out_, o.symbols);
-  out_.Raw(", \"unknown1\": ");
-  RowsWriter::JsonString(out_, o.unknown1);
-  out_.Raw(", \"unknown2\": ");
-  RowsWriter::JsonString(out_, o.unknown2);
+  out_.Raw("{\"header\": {");
+  JsonHeaderFields(", ");
   out_.Raw(", ");
   JsonError();
   out_.Raw("}}\n");
-  ForEachOrderPiece([this](std::span<const std::uint32_t> piece) {
-    RowsWriter(out_, content_.outputs.rows, piece).JsonLines();
-  });
+  Rows().JsonLines();
   if (!content_.error) return;
   out_.Raw("{");
   JsonError();
@@ -124,6 +102,7 @@ void DumpWriter::JsonLines() {
 }
 
 RowsWriter DumpWriter::Rows() {
+  if (content_.order.empty()) return RowsWriter(out_, content_.outputs.rows);
   return RowsWriter(out_, content_.outputs.rows, content_.order);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format/ByteImage.h"
@@ -16,8 +17,8 @@ namespace vorlex::cli {
 
 struct DumpContent {
   const RecordedOutputs& outputs;
-  // Row ids in display order. Left empty for JSON lines in record order, which make the ids a
-  // piece at a time rather than 4 bytes for every row of a large file.
+  // Row ids in display order. Left empty for JSON lines in record order: the rows are then
+  // written in record order without a list of their ids (4 bytes a row of a large file).
   const std::vector<std::uint32_t>& order;
   const ByteImage& image;               // the byte image for the hex dump
   const StructureMap& map;              // the spans the analysis read
@@ -42,10 +43,10 @@ class DumpWriter {
 
  private:
   void JsonLogLines();
+  // "info", "symbols", "unknown1" and "unknown2" with their JSON strings, `separator` between.
+  void JsonHeaderFields(std::string_view separator);
   void LogLine(std::size_t line, Utf8Output::Escape escape);
   void JsonError();
-  template <typename WritePiece>
-  void ForEachOrderPiece(WritePiece&& writePiece);
   void TextTable();
   RowsWriter Rows();
 

@@ -108,13 +108,15 @@ ByteImage FailsInBlockFour() {
       .Build();
 }
 
+// The dictionaries of the golden files tests/data/<name>.json, but for the sorted one.
+std::vector<std::pair<std::string, ByteImage>> GoldenCases() {
+  return {{"worked-split", WorkedSplit()},
+          {"decode-worked-example", DecodeWorkedExample()},
+          {"fails-in-block-four", FailsInBlockFour()}};
+}
+
 TEST_F(DumpToolTest, GoldenJsonOutputs) {
-  const std::pair<const char*, ByteImage> cases[] = {
-      {"worked-split", WorkedSplit()},
-      {"decode-worked-example", DecodeWorkedExample()},
-      {"fails-in-block-four", FailsInBlockFour()},
-  };
-  for (const auto& [name, image] : cases) {
+  for (const auto& [name, image] : GoldenCases()) {
     const Result result = Dump("--json " + Write(image).string());
     ExpectGolden(name, result.out);
   }
@@ -164,18 +166,11 @@ std::string JsonLinesOf(const std::string& json) {
 }
 
 TEST_F(DumpToolTest, JsonLinesHoldTheRowsOfTheGoldenJson) {
-  const std::pair<const char*, ByteImage> cases[] = {
-      {"worked-split", WorkedSplit()},
-      {"decode-worked-example", DecodeWorkedExample()},
-      {"fails-in-block-four", FailsInBlockFour()},
-  };
-  for (const auto& [name, image] : cases) {
+  for (const auto& [name, image] : GoldenCases()) {
     const std::string file = Write(image).string();
     const Result lines = Dump("--jsonl " + file);
     const Result json = Dump("--json " + file);
-    EXPECT_EQ(lines.out,
-              JsonLinesOf(Slurp(fs::path(VORLEX_TEST_DATA) / (name + std::string(".json")))))
-        << name;
+    EXPECT_EQ(lines.out, JsonLinesOf(Slurp(fs::path(VORLEX_TEST_DATA) / (name + ".json")))) << name;
     EXPECT_EQ(lines.status, json.status) << name;
     EXPECT_EQ(lines.err, json.err) << name;
   }
@@ -190,7 +185,7 @@ TEST_F(DumpToolTest, JsonLinesHoldTheRowsOfTheGoldenJson) {
 }
 
 TEST_F(DumpToolTest, LongJsonLinesKeepTheOrderOfTheTsv) {
-  // 104,858 rows: formatted on two threads, their ids made in two pieces when unsorted. The
+  // 104,858 rows: formatted on two threads, their ids made a piece at a time when unsorted. The
   // trace of this block is too long for --json; its cells (lower-case words, hex, and the
   // \u0000 and \u0001 of the header row) are written alike in TSV and JSON.
   const std::string file = Write(LargeBlockDictionary(1 << 20)).string();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 #include "rows/TwoThreads.h"
 #include "rows/WordRow.h"
@@ -36,19 +37,28 @@ std::vector<std::u16string> RowsWriter::Captions() {
   return captions;
 }
 
+std::span<const std::uint32_t> RowsWriter::Ids(std::size_t first, std::size_t last,
+                                               std::vector<std::uint32_t>& ids) const {
+  if (!recordOrder_) return order_.subspan(first, last - first);
+  ids.resize(last - first);
+  std::iota(ids.begin(), ids.end(), static_cast<std::uint32_t>(first));
+  return ids;
+}
+
 // Calls writeRow(out, row id, place in the order) for the rows in order. Of each two pieces of a
 // long list, this thread writes the first straight to the output while another thread formats
 // the second into a string, which is copied out after it; the bytes are those of one thread.
 template <typename WriteRow>
 void RowsWriter::EachRow(WriteRow&& writeRow) {
-  const std::size_t n = order_.size();
-  auto format = [&](Utf8Output& out, std::size_t first, std::size_t last) {
+  const std::size_t n = RowCount();
+  auto format = [&](Utf8Output& out, std::size_t first, std::size_t last,
+                    std::vector<std::uint32_t>& ids) {
     std::size_t place = first;
-    rows_.ForEach(order_.subspan(first, last - first),
-                  [&](std::uint32_t row) { writeRow(out, row, place++); });
+    rows_.ForEach(Ids(first, last, ids), [&](std::uint32_t row) { writeRow(out, row, place++); });
   };
+  std::vector<std::uint32_t> ids, otherIds;  // for the record order
   if (n <= 2 * kPieceRows) {
-    format(out_, 0, n);
+    format(out_, 0, n, ids);
     return;
   }
   std::string formatted;
@@ -57,10 +67,10 @@ void RowsWriter::EachRow(WriteRow&& writeRow) {
     const std::size_t middle = std::min(first + kPieceRows, n);
     const std::size_t last = std::min(middle + kPieceRows, n);
     formatted.clear();
-    RunOnTwoThreads([&] { format(out_, first, middle); },
+    RunOnTwoThreads([&] { format(out_, first, middle, ids); },
                     [&] {
                       Utf8Output piece(formatted);
-                      format(piece, middle, last);
+                      format(piece, middle, last, otherIds);
                     });
     out_.Raw(formatted);
   }
@@ -167,7 +177,7 @@ void RowsWriter::JsonRows() {
     }
     out.Raw("]");
   });
-  out_.Raw(order_.empty() ? "]" : "\n]");
+  out_.Raw(RowCount() == 0 ? "]" : "\n]");
 }
 
 void RowsWriter::JsonLines() {
