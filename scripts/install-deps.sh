@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-apps
   desktop-file-utils appstream shared-mime-info icoutils binutils-mingw-w64-x86-64
   fonts-dejavu-core
+  dpkg-dev file lintian man-db bash-completion
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -109,8 +109,8 @@ std::string DumpUsage() {
               "a caption (#, blk, \"# in blk\", x, len, unknown, decoded, \"full hex\")");
   AddHelpLine(text, "--hex", "add the hex dump of the file (15 bytes a line)");
   AddHelpLine(text, "--log", "add the trace of the header and the blocks (--json always has it)");
-  AddHelpLine(text, "--help", "this text");
-  AddHelpLine(text, "--version", "the program's version");
+  AddHelpLine(text, "--help", "print this help and exit");
+  AddHelpLine(text, "--version", "print the version and exit");
   text << "\nExit status: 0 when the analysis completed, 1 when it ended with an error (what was\n"
           "decoded up to that point is still printed), 2 for a usage error.\n";
   return text.str();

@@ -8,7 +8,7 @@
 
 namespace vorlex::cli {
 
-enum class OutputFormat { kText, kJson, kTsv, kSummary, kWords, kMap };
+enum class OutputFormat { kText, kJson, kJsonLines, kTsv, kSummary, kWords, kMap };
 
 // The output forms besides the default text, each chosen by its own option; at most one of them
 // may be given. A new form is one more line here.
@@ -22,6 +22,10 @@ inline constexpr OutputForm kOutputForms[] = {
      "one JSON object: log, info, symbols, unknown1, unknown2, rows,\n"
      "error (and hex with --hex); every code unit outside printable\n"
      "ASCII is written as a \\uXXXX escape of its UTF-16 code unit"},
+    {"--jsonl", OutputFormat::kJsonLines,
+     "JSON lines, streamed: {\"header\": {...}} with info, symbols,\n"
+     "unknown1, unknown2 and error, then one object per row with the\n"
+     "column captions as keys, and {\"error\": ...} after a failure"},
     {"--tsv", OutputFormat::kTsv,
      "the word rows only, tab-separated, with a header line; \\, tab,\n"
      "line breaks and other control characters are escaped"},

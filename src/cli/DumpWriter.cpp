@@ -4,10 +4,10 @@
 #include <array>
 #include <span>
 
-#include "writers/HexDump.h"
+#include "rows/WordRow.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
-#include "rows/WordRow.h"
+#include "writers/HexDump.h"
 
 namespace vorlex::cli {
 
@@ -53,18 +53,24 @@ void DumpWriter::JsonError() {
     out_.Raw("null");
 }
 
-void DumpWriter::Json(bool withHex) {
+void DumpWriter::JsonHeaderFields(std::string_view separator) {
   const RecordedOutputs& o = content_.outputs;
+  const std::pair<const char*, const std::u16string*> fields[] = {{"info", &o.info},
+                                                                  {"symbols", &o.symbols},
+                                                                  {"unknown1", &o.unknown1},
+                                                                  {"unknown2", &o.unknown2}};
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    if (i > 0) out_.Raw(separator);
+    out_.Raw("\"" + std::string(fields[i].first) + "\": ");
+    RowsWriter::JsonString(out_, *fields[i].second);
+  }
+}
+
+void DumpWriter::Json(bool withHex) {
   out_.Raw("{");
   JsonLogLines();
-  out_.Raw(",\n\"info\": ");
-  RowsWriter::JsonString(out_, o.info);
-  out_.Raw(",\n\"symbols\": ");
-  RowsWriter::JsonString(out_, o.symbols);
-  out_.Raw(",\n\"unknown1\": ");
-  RowsWriter::JsonString(out_, o.unknown1);
-  out_.Raw(",\n\"unknown2\": ");
-  RowsWriter::JsonString(out_, o.unknown2);
+  out_.Raw(",\n");
+  JsonHeaderFields(",\n");
   out_.Raw(",\n");
   Rows().JsonRows();
   out_.Raw(",\n");
@@ -82,7 +88,21 @@ void DumpWriter::Json(bool withHex) {
   out_.Raw("\n}\n");
 }
 
+void DumpWriter::JsonLines() {
+  out_.Raw("{\"header\": {");
+  JsonHeaderFields(", ");
+  out_.Raw(", ");
+  JsonError();
+  out_.Raw("}}\n");
+  Rows().JsonLines();
+  if (!content_.error) return;
+  out_.Raw("{");
+  JsonError();
+  out_.Raw("}\n");
+}
+
 RowsWriter DumpWriter::Rows() {
+  if (content_.order.empty()) return RowsWriter(out_, content_.outputs.rows);
   return RowsWriter(out_, content_.outputs.rows, content_.order);
 }
 

@@ -4,22 +4,25 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format/ByteImage.h"
 #include "format/RecordedOutputs.h"
-#include "writers/RowsWriter.h"
 #include "structure/StructureMap.h"
+#include "writers/RowsWriter.h"
 #include "writers/Utf8Output.h"
 
 namespace vorlex::cli {
 
 struct DumpContent {
   const RecordedOutputs& outputs;
-  const std::vector<std::uint32_t>& order;  // row ids in display order
-  const ByteImage& image;                   // the byte image for the hex dump
-  const StructureMap& map;                  // the spans the analysis read
-  std::optional<std::u16string> error;      // the message as the message box shows it
+  // Row ids in display order. Left empty for JSON lines in record order: the rows are then
+  // written in record order without a list of their ids (4 bytes a row of a large file).
+  const std::vector<std::uint32_t>& order;
+  const ByteImage& image;               // the byte image for the hex dump
+  const StructureMap& map;              // the spans the analysis read
+  std::optional<std::u16string> error;  // the message as the message box shows it
 };
 
 class DumpWriter {
@@ -27,6 +30,9 @@ class DumpWriter {
   DumpWriter(Utf8Output& out, const DumpContent& content) : out_(out), content_(content) {}
 
   void Json(bool withHex);
+  // A line with the header fields and the error, a line per row, and a line with the error
+  // after a failure.
+  void JsonLines();
   void Tsv();
   void Words();
   void Summary();
@@ -37,6 +43,8 @@ class DumpWriter {
 
  private:
   void JsonLogLines();
+  // "info", "symbols", "unknown1" and "unknown2" with their JSON strings, `separator` between.
+  void JsonHeaderFields(std::string_view separator);
   void LogLine(std::size_t line, Utf8Output::Escape escape);
   void JsonError();
   void TextTable();

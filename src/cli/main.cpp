@@ -7,10 +7,10 @@
 #include <numeric>
 #include <system_error>
 
-#include "format/Analysis.h"
-#include "format/AnalysisError.h"
 #include "DumpOptions.h"
 #include "DumpWriter.h"
+#include "format/Analysis.h"
+#include "format/AnalysisError.h"
 #include "format/FileReader.h"
 #include "format/RecordedOutputs.h"
 #include "rows/RowOrder.h"
@@ -74,12 +74,15 @@ int main(int argc, char** argv) {
   vorlex::Analysis analysis(outputs);
   const std::optional<std::u16string> error = Analyse(analysis, options.file);
 
-  // The display order, for the formats that list the rows.
-  const bool listsRows = options.format != vorlex::cli::OutputFormat::kSummary &&
-                         options.format != vorlex::cli::OutputFormat::kMap;
-  std::vector<std::uint32_t> order(listsRows ? outputs.rows.Size() : 0);
+  // The display order, for the formats that list the rows; JSON lines in record order make it
+  // piece by piece as they go.
+  const bool needsOrder =
+      options.format != vorlex::cli::OutputFormat::kSummary &&
+      options.format != vorlex::cli::OutputFormat::kMap &&
+      (options.format != vorlex::cli::OutputFormat::kJsonLines || options.sortColumn.has_value());
+  std::vector<std::uint32_t> order(needsOrder ? outputs.rows.Size() : 0);
   std::iota(order.begin(), order.end(), 0u);
-  if (listsRows && options.sortColumn) {
+  if (needsOrder && options.sortColumn) {
     const vorlex::TextCollator collator;
     vorlex::RowOrder rowOrder(collator);
     rowOrder.ColumnClick(
@@ -94,6 +97,9 @@ int main(int argc, char** argv) {
   switch (options.format) {
     case vorlex::cli::OutputFormat::kJson:
       writer.Json(options.hex);
+      break;
+    case vorlex::cli::OutputFormat::kJsonLines:
+      writer.JsonLines();
       break;
     case vorlex::cli::OutputFormat::kTsv:
       writer.Tsv();

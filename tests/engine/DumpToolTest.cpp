@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,10 +15,10 @@
 
 #include "version/ProgramVersion.h"
 #include "AnalysisRun.h"
-#include "text/TextFormat.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
 #include "rows/WordRow.h"
+#include "text/TextFormat.h"
 
 namespace vorlex::testing {
 namespace {
@@ -107,13 +109,15 @@ ByteImage FailsInBlockFour() {
       .Build();
 }
 
+// The dictionaries of the golden files tests/data/<name>.json, but for the sorted one.
+std::vector<std::pair<std::string, ByteImage>> GoldenCases() {
+  return {{"worked-split", WorkedSplit()},
+          {"decode-worked-example", DecodeWorkedExample()},
+          {"fails-in-block-four", FailsInBlockFour()}};
+}
+
 TEST_F(DumpToolTest, GoldenJsonOutputs) {
-  const std::pair<const char*, ByteImage> cases[] = {
-      {"worked-split", WorkedSplit()},
-      {"decode-worked-example", DecodeWorkedExample()},
-      {"fails-in-block-four", FailsInBlockFour()},
-  };
-  for (const auto& [name, image] : cases) {
+  for (const auto& [name, image] : GoldenCases()) {
     const Result result = Dump("--json " + Write(image).string());
     ExpectGolden(name, result.out);
   }
@@ -124,6 +128,110 @@ TEST_F(DumpToolTest, GoldenJsonOutputs) {
                                    u"Zeta", u"eta", u"theta", u"iota", u"kappa", u"Lambda"}))
                .string())
           .out);
+}
+
+// The JSON strings of a line as written, escapes kept: `["a", "b\"c"]` gives a and b\"c.
+std::vector<std::string> JsonStrings(std::string_view line) {
+  std::vector<std::string> strings;
+  for (std::size_t at = line.find('"'); at != std::string_view::npos;) {
+    std::size_t end = at + 1;
+    while (line[end] != '"') end += line[end] == '\\' ? 2 : 1;
+    strings.emplace_back(line.substr(at + 1, end - at - 1));
+    at = line.find('"', end + 1);
+  }
+  return strings;
+}
+
+// What --jsonl must print for the output of --json: the header line, a line per row with the
+// captions as keys, and the error line after a failure.
+std::string JsonLinesOf(const std::string& json) {
+  std::istringstream lines(json);
+  std::string header = "{\"header\": {", rows, error = "null";
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> strings = JsonStrings(line);
+    if (line.rfind("  [", 0) == 0) {
+      for (std::size_t column = 0; column < strings.size(); ++column)
+        rows += std::string(column == 0 ? "{\"" : ", \"") + kColumnCaptions.at(column) + "\": \"" +
+                strings[column] + "\"";
+      rows += "}\n";
+    } else if (line.rfind("\"error\": \"", 0) == 0) {
+      error = "\"" + strings.at(1) + "\"";
+    } else {
+      for (const char* field : {"info", "symbols", "unknown1", "unknown2"})
+        if (line.rfind("\"" + std::string(field) + "\": ", 0) == 0)
+          header += "\"" + std::string(field) + "\": \"" + strings.at(1) + "\", ";
+    }
+  }
+  header += "\"error\": " + error + "}}\n";
+  return header + rows + (error == "null" ? "" : "{\"error\": " + error + "}\n");
+}
+
+TEST_F(DumpToolTest, JsonLinesHoldTheRowsOfTheGoldenJson) {
+  for (const auto& [name, image] : GoldenCases()) {
+    const std::string file = Write(image).string();
+    const Result lines = Dump("--jsonl " + file);
+    const Result json = Dump("--json " + file);
+    EXPECT_EQ(lines.out, JsonLinesOf(Slurp(fs::path(VORLEX_TEST_DATA) / (name + ".json")))) << name;
+    EXPECT_EQ(lines.status, json.status) << name;
+    EXPECT_EQ(lines.err, json.err) << name;
+  }
+  EXPECT_EQ(Dump("--jsonl " + Write(FailsInBlockFour()).string()).status, 1);
+
+  const std::string sorted =
+      Write(EncodeDictionary({u"Gamma", u"beta", u"Alpha", u"delta", u"alpha", u"epsilon", u"Zeta",
+                              u"eta", u"theta", u"iota", u"kappa", u"Lambda"}))
+          .string();
+  EXPECT_EQ(Dump("--jsonl --sort decoded " + sorted).out,
+            JsonLinesOf(Slurp(fs::path(VORLEX_TEST_DATA) / "sorted-by-decoded.json")));
+}
+
+TEST_F(DumpToolTest, LongJsonLinesKeepTheOrderOfTheTsv) {
+  // 104,858 rows: formatted on two threads, their ids made a piece at a time when unsorted. The
+  // trace of this block is too long for --json; its cells (lower-case words, hex, and the
+  // \u0000 and \u0001 of the header row) are written alike in TSV and JSON.
+  const std::string file = Write(LargeBlockDictionary(1 << 20)).string();
+  for (const char* sort : {"", "--sort decoded ", "--sort 0 "}) {
+    const Result tsv = Dump(std::string("--tsv ") + sort + file);
+    std::istringstream tsvLines(tsv.out);
+    std::string line, expected;
+    std::getline(tsvLines, line);  // captions
+    while (std::getline(tsvLines, line)) {
+      std::istringstream cells(line);
+      std::size_t column = 0;
+      for (std::string cell; std::getline(cells, cell, '\t'); ++column)
+        expected += std::string(column == 0 ? "{\"" : ", \"") + kColumnCaptions.at(column) +
+                    "\": \"" + cell + "\"";
+      expected += "}\n";
+    }
+    const Result lines = Dump(std::string("--jsonl ") + sort + file);
+    EXPECT_EQ(lines.status, 0) << sort;
+    const std::size_t rows = lines.out.find('\n') + 1;
+    EXPECT_EQ(lines.out.rfind("{\"header\": {\"info\": \"Active words count: ", 0), 0u) << sort;
+    EXPECT_TRUE(lines.out.compare(rows, std::string::npos, expected) == 0) << sort;
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 104858) << sort;
+  }
+}
+
+TEST_F(DumpToolTest, JsonLinesEndQuietlyWhenThePipeCloses) {
+  // 104,858 rows, some 13 MB of JSON lines: far more than a pipe holds.
+  const std::string file = Write(LargeBlockDictionary(1 << 20)).string();
+  const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+  auto firstLine = [&](const std::string& before) {
+    const std::string command = "bash -c '" + before +
+                                "\"$0\" --jsonl \"$1\" 2>\"$2\" | head -1 >\"$3\"; "
+                                "exit ${PIPESTATUS[0]}' " +
+                                VORLEX_DUMP + " " + file + " " + err.string() + " " + out.string();
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  // Ended by SIGPIPE, as any program writing into a closed pipe.
+  EXPECT_EQ(firstLine(""), 128 + SIGPIPE);
+  EXPECT_EQ(Slurp(err), "");
+  EXPECT_EQ(Slurp(out).rfind("{\"header\": {\"info\": ", 0), 0u) << Slurp(out);
+  // Where SIGPIPE is ignored, the failed write ends the output with status 1 and no message.
+  EXPECT_EQ(firstLine("trap \"\" PIPE; "), 1);
+  EXPECT_EQ(Slurp(err), "");
+  EXPECT_EQ(Slurp(out).rfind("{\"header\": {\"info\": ", 0), 0u) << Slurp(out);
 }
 
 TEST_F(DumpToolTest, ExitStatusAndErrorMessage) {
@@ -246,6 +354,8 @@ TEST_F(DumpToolTest, UsageErrorsNameTheReasonAndWhereToReadMore) {
       {"a b", "b"},
       {"--summary --hex x", "--hex goes with"},
       {"--words --log x", "--log goes with"},
+      {"--jsonl --json x", "--json excludes --jsonl"},
+      {"--jsonl --hex x", "--hex goes with"},
   };
   for (const auto& [arguments, reason] : cases) {
     const Result result = Dump(arguments);

@@ -1,16 +1,17 @@
-// The rows as words, TSV, CSV and JSON, and what the find text matches.
+// The rows as words, TSV, CSV, JSON and JSON lines, and what the find text matches.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <sstream>
 
 #include "AnalysisRun.h"
-#include "rows/RowMatcher.h"
-#include "writers/RowsWriter.h"
 #include "WdbDictionary.h"
+#include "rows/RowMatcher.h"
 #include "rows/WordRow.h"
+#include "writers/RowsWriter.h"
 
 namespace vorlex::testing {
 namespace {
@@ -69,6 +70,52 @@ TEST(RowsWriter, ALongListGivesTheBytesOfItsRowsAFewAtATime) {
     EXPECT_TRUE(Written(*run, form.format, order) == expected)
         << "format " << static_cast<int>(form.format);
   }
+}
+
+// Every row in record order, with its ids made as it goes, gives the bytes of the order 0, 1, 2, …
+// in every format, JSON lines too, on one thread and on two.
+TEST(RowsWriter, TheRecordOrderNeedsNoListOfIds) {
+  for (const std::size_t words : {std::size_t{5}, std::size_t{40000}}) {
+    const auto run = RunImage(EncodeDictionary(SyntheticWords(words, 5)));
+    std::vector<std::uint32_t> order(run->out.rows.Size());
+    std::iota(order.begin(), order.end(), 0u);
+    auto written = [&](auto write) {
+      std::string inOrder, inRecordOrder;
+      Utf8Output outInOrder(inOrder), outInRecordOrder(inRecordOrder);
+      RowsWriter writer(outInOrder, run->out.rows, order);
+      RowsWriter recordOrderWriter(outInRecordOrder, run->out.rows);
+      write(writer);
+      write(recordOrderWriter);
+      outInOrder.Flush();
+      outInRecordOrder.Flush();
+      EXPECT_FALSE(inOrder.empty());
+      EXPECT_TRUE(inOrder == inRecordOrder) << words << " words";
+    };
+    for (RowsFormat format :
+         {RowsFormat::kWords, RowsFormat::kTsv, RowsFormat::kCsv, RowsFormat::kJson})
+      written([format](RowsWriter& writer) { writer.Write(format); });
+    written([](RowsWriter& writer) { writer.JsonLines(); });
+  }
+}
+
+TEST(RowsWriter, JsonLinesKeyEachCellByItsCaptionAsWritten) {
+  const auto run = QuotingRun();
+  std::string lines;
+  Utf8Output out(lines);
+  RowsWriter(out, run->out.rows).JsonLines();
+  out.Flush();
+  std::istringstream rows(lines);
+  std::string first, second;
+  std::getline(rows, first);
+  std::getline(rows, second);
+  EXPECT_EQ(first,
+            "{\"#\": \"00001\", \"blk\": \"01\", \"# in blk\": \"000\", \"x\": \"\\u0000\", "
+            "\"len\": \"\\u0000\", \"unknown\": \"--\", "
+            "\"decoded\": \"\\u0001------- Block 1 -------\\u0001\", \"full hex\": \"--\"}");
+  EXPECT_EQ(second.rfind("{\"#\": \"00002\", \"blk\": \"01\", \"# in blk\": \"001\", ", 0), 0u);
+  EXPECT_NE(second.find(", \"decoded\": \"say\\\"hi\\\"\", \"full hex\": \""), std::string::npos)
+      << second;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), static_cast<long>(run->out.rows.Size()));
 }
 
 TEST(RowsWriter, CsvQuotesFieldsWithQuotesCommasAndLineBreaksOnly) {

@@ -1,10 +1,13 @@
 #include "writers/RowsWriter.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 
-#include "text/Translate.h"
 #include "rows/TwoThreads.h"
 #include "rows/WordRow.h"
+#include "text/TextFormat.h"
+#include "text/Translate.h"
 
 namespace vorlex {
 
@@ -13,6 +16,19 @@ using Escape = Utf8Output::Escape;
 
 // Long lists are formatted on two threads, in pieces of this many rows.
 constexpr std::size_t kPieceRows = 1 << 14;
+
+// What stands before each cell of a JSON line, up to its opening quote: `{"#": "`, then
+// `", "blk": "` and so on.
+std::array<std::string, kColumnCount> JsonLineKeys() {
+  std::array<std::string, kColumnCount> keys;
+  for (std::size_t column = 0; column < keys.size(); ++column) {
+    Utf8Output key(keys[column]);
+    key.Raw(column == 0 ? "{" : "\", ");
+    RowsWriter::JsonString(key, Utf8ToUtf16(kColumnCaptions[column]));
+    key.Raw(": \"");
+  }
+  return keys;
+}
 }  // namespace
 
 std::vector<std::u16string> RowsWriter::Captions() {
@@ -21,30 +37,40 @@ std::vector<std::u16string> RowsWriter::Captions() {
   return captions;
 }
 
+std::span<const std::uint32_t> RowsWriter::Ids(std::size_t first, std::size_t last,
+                                               std::vector<std::uint32_t>& ids) const {
+  if (!recordOrder_) return order_.subspan(first, last - first);
+  ids.resize(last - first);
+  std::iota(ids.begin(), ids.end(), static_cast<std::uint32_t>(first));
+  return ids;
+}
+
 // Calls writeRow(out, row id, place in the order) for the rows in order. Of each two pieces of a
 // long list, this thread writes the first straight to the output while another thread formats
 // the second into a string, which is copied out after it; the bytes are those of one thread.
 template <typename WriteRow>
 void RowsWriter::EachRow(WriteRow&& writeRow) {
-  const std::size_t n = order_.size();
-  auto format = [&](Utf8Output& out, std::size_t first, std::size_t last) {
+  const std::size_t n = RowCount();
+  auto format = [&](Utf8Output& out, std::size_t first, std::size_t last,
+                    std::vector<std::uint32_t>& ids) {
     std::size_t place = first;
-    rows_.ForEach(order_.subspan(first, last - first),
-                  [&](std::uint32_t row) { writeRow(out, row, place++); });
+    rows_.ForEach(Ids(first, last, ids), [&](std::uint32_t row) { writeRow(out, row, place++); });
   };
+  std::vector<std::uint32_t> ids, otherIds;  // for the record order
   if (n <= 2 * kPieceRows) {
-    format(out_, 0, n);
+    format(out_, 0, n, ids);
     return;
   }
   std::string formatted;
-  for (std::size_t first = 0; first < n; first += 2 * kPieceRows) {
+  // Once the output failed (a closed pipe), the rest would only be formatted to be dropped.
+  for (std::size_t first = 0; first < n && !out_.Failed(); first += 2 * kPieceRows) {
     const std::size_t middle = std::min(first + kPieceRows, n);
     const std::size_t last = std::min(middle + kPieceRows, n);
     formatted.clear();
-    RunOnTwoThreads([&] { format(out_, first, middle); },
+    RunOnTwoThreads([&] { format(out_, first, middle, ids); },
                     [&] {
                       Utf8Output piece(formatted);
-                      format(piece, middle, last);
+                      format(piece, middle, last, otherIds);
                     });
     out_.Raw(formatted);
   }
@@ -151,7 +177,20 @@ void RowsWriter::JsonRows() {
     }
     out.Raw("]");
   });
-  out_.Raw(order_.empty() ? "]" : "\n]");
+  out_.Raw(RowCount() == 0 ? "]" : "\n]");
+}
+
+void RowsWriter::JsonLines() {
+  static const std::array<std::string, kColumnCount> keys = JsonLineKeys();
+  EachRow([this](Utf8Output& out, std::uint32_t row, std::size_t) {
+    const RowStore::RowCells cells = rows_.Cells(row);
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      out.Raw(keys[column]);
+      out.Text(cells[column], Escape::kJson);
+      out.EndText(Escape::kJson);
+    }
+    out.Raw("\"}\n");
+  });
 }
 
 }  // namespace vorlex

@@ -1,5 +1,6 @@
 #pragma once
-// Writes word-list rows in a chosen order as words, TSV, CSV or the JSON "rows" array. The
+// Writes word-list rows in a chosen order as words, TSV, CSV, the JSON "rows" array or JSON
+// lines. The
 // window's copy and export and vorlex-dump share it, so both give the same bytes for the same
 // rows.
 
@@ -20,6 +21,9 @@ class RowsWriter {
   // order: row ids of `rows` in display order.
   RowsWriter(Utf8Output& out, const RowStore& rows, std::span<const std::uint32_t> order)
       : out_(out), rows_(rows), order_(order) {}
+  // Every row of `rows` in record order, their ids made a piece at a time rather than held for
+  // all rows (4 bytes a row of a large file).
+  RowsWriter(Utf8Output& out, const RowStore& rows) : out_(out), rows_(rows), recordOrder_(true) {}
 
   // The whole output of one format: words and the JSON array stand alone, TSV and CSV start with
   // a line of the translated column captions. JSON is {"rows": [...]}.
@@ -37,6 +41,9 @@ class RowsWriter {
   void Csv();
   // "rows": followed by the array of rows, each an array of eight JSON strings.
   void JsonRows();
+  // One JSON object a line per row, its cells keyed by the column captions as written (not
+  // translated), so that a script finds the same keys in every language.
+  void JsonLines();
 
   // The column captions, translated.
   static std::vector<std::u16string> Captions();
@@ -46,6 +53,10 @@ class RowsWriter {
  private:
   template <typename WriteRow>
   void EachRow(WriteRow&& writeRow);
+  std::size_t RowCount() const { return recordOrder_ ? rows_.Size() : order_.size(); }
+  // The ids of the rows at places first to last: a part of the order, or made in `ids`.
+  std::span<const std::uint32_t> Ids(std::size_t first, std::size_t last,
+                                     std::vector<std::uint32_t>& ids) const;
 
   static void TsvLine(Utf8Output& out, std::span<const std::u16string> cells);
   static void CsvLine(Utf8Output& out, std::span<const std::u16string> cells);
@@ -54,6 +65,7 @@ class RowsWriter {
   Utf8Output& out_;
   const RowStore& rows_;
   std::span<const std::uint32_t> order_;
+  bool recordOrder_ = false;
 };
 
 }  // namespace vorlex

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# vorlex-dump --jsonl of the 256 MB dictionary (26,843,546 rows) against --tsv of it for time and
+# against --summary for peak memory, measured with /usr/bin/time in one run, the three forms
+# taking turns, so that the ratios compare figures of one machine state. Goals: --jsonl takes at
+# most 1.2 times the time of --tsv, and at most 64 MB more memory than --summary. The dictionary
+# is made under /tmp and deleted afterwards.
+#   bash bench/jsonl.sh [BUILD_DIR] [ROUNDS]     (defaults: build, 3)
+set -euo pipefail
+build=${1:-build}
+rounds=${2:-3}
+work=$(mktemp -d /tmp/vorlex-jsonl-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+"$build/wdb-encode" --large-block 268435456 "$work/big.t9"
+
+for round in $(seq "$rounds"); do
+  for form in --summary --tsv --jsonl; do
+    /usr/bin/time -f "$form %e s %M KB, cpu %U s + %S s" -a -o "$work/times" \
+      "$build/vorlex-dump" "$form" "$work/big.t9" >/dev/null
+  done
+done
+cat "$work/times"
+
+# Medians of each form, then the ratios.
+awk '
+  { time[$1] = time[$1] " " $2; memory[$1] = memory[$1] " " $4; cpu[$1] = cpu[$1] " " ($7 + $10) }
+  function median(list,   n, values, i, j, t) {
+    n = split(list, values, " ")
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
+      if (values[j] + 0 < values[i] + 0) { t = values[i]; values[i] = values[j]; values[j] = t }
+    return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
+  }
+  END {
+    for (form in time)
+      printf "median %-10s %7.2f s %8d KB, cpu %6.2f s\n", form, median(time[form]),
+             median(memory[form]), median(cpu[form])
+    printf "--jsonl / --tsv time: %.2f (goal <= 1.2), cpu: %.2f\n",
+           median(time["--jsonl"]) / median(time["--tsv"]), median(cpu["--jsonl"]) / median(cpu["--tsv"])
+    printf "--jsonl - --summary memory: %+.1f MB (goal <= 64 MB)\n",
+           (median(memory["--jsonl"]) - median(memory["--summary"])) / 1024
+  }' "$work/times"
