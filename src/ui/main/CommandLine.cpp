@@ -4,20 +4,15 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "main/MainWindow.h"
+#include "version/ProgramVersion.h"
 
 namespace vorlex::ui {
 
 namespace {
 
-// The version from the main window's caption "Vorlex v0.14", so that it is written once.
-QString ProgramVersion() {
-  return QString::fromLatin1(MainWindow::kCaption).section(QLatin1String(" v"), 1, 1);
-}
-
 void Describe(QCommandLineParser& parser) {
   QCoreApplication::setApplicationName(QStringLiteral("vorlex"));
-  QCoreApplication::setApplicationVersion(ProgramVersion());
+  QCoreApplication::setApplicationVersion(QStringLiteral(VORLEX_VERSION));
   // The window system's options such as -platform are words after one dash, not letters.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(QStringLiteral(
