@@ -12,12 +12,12 @@
 #include <fstream>
 #include <numeric>
 
+#include "WdbDictionary.h"
 #include "format/Analysis.h"
 #include "format/FileReader.h"
 #include "format/RecordedOutputs.h"
 #include "rows/RowOrder.h"
 #include "text/TextFormat.h"
-#include "WdbDictionary.h"
 
 namespace {
 

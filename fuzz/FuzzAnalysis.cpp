@@ -18,11 +18,11 @@
 
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
-#include "writers/HexDump.h"
 #include "format/RecordedOutputs.h"
 #include "rows/RowOrder.h"
 #include "rows/TextCollator.h"
 #include "rows/WordRow.h"
+#include "writers/HexDump.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "version/ProgramVersion.h"
 #include "main/MainWindow.h"
 #include "text/Translate.h"
+#include "version/ProgramVersion.h"
 
 namespace vorlex::ui {
 
@@ -126,7 +126,8 @@ void MainWindowTranslationTest::theDetailsButtonSpeaksTheCatalogue() {
       }
     box->button(QMessageBox::Ok)->click();
   });
-  ShowErrorBox(nullptr, QStringLiteral("Vorlex v" VORLEX_VERSION), QStringLiteral("Invalid block start."),
+  ShowErrorBox(nullptr, QStringLiteral("Vorlex v" VORLEX_VERSION),
+               QStringLiteral("Invalid block start."),
                QStringLiteral("Block 3 at offset 0x00000044"));
   QCOMPARE(seen, captions);
   qunsetenv("LANGUAGE");

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "WdbBuilder.h"
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
 #include "format/RecordedOutputs.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
-#include "WdbBuilder.h"
 
 namespace vorlex {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "AnalysisRun.h"
+#include "WdbBuilder.h"
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
-#include "AnalysisRun.h"
 #include "text/TextFormat.h"
-#include "WdbBuilder.h"
 
 namespace vorlex::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "AnalysisRun.h"
-#include "text/TextFormat.h"
 #include "WdbBuilder.h"
+#include "text/TextFormat.h"
 
 namespace vorlex::testing {
 namespace {

@@ -13,12 +13,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "version/ProgramVersion.h"
 #include "AnalysisRun.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
 #include "rows/WordRow.h"
 #include "text/TextFormat.h"
+#include "version/ProgramVersion.h"
 
 namespace vorlex::testing {
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "WdbBuilder.h"
+#include "WdbDictionary.h"
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
 #include "format/RecordedOutputs.h"
-#include "WdbBuilder.h"
-#include "WdbDictionary.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

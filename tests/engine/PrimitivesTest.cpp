@@ -5,8 +5,8 @@
 
 #include "format/AnalysisError.h"
 #include "format/ByteImage.h"
-#include "writers/HexDump.h"
 #include "text/TextFormat.h"
+#include "writers/HexDump.h"
 
 namespace vorlex {
 namespace {

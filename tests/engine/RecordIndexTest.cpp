@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "AnalysisRun.h"
-#include "text/TextFormat.h"
 #include "WdbBuilder.h"
+#include "text/TextFormat.h"
 
 namespace vorlex::testing {
 namespace {

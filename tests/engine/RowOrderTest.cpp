@@ -7,9 +7,9 @@
 #include <random>
 
 #include "AnalysisRun.h"
+#include "WdbBuilder.h"
 #include "rows/RowOrder.h"
 #include "text/TextFormat.h"
-#include "WdbBuilder.h"
 
 namespace vorlex::testing {
 namespace {

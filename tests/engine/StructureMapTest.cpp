@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "AnalysisRun.h"
-#include "structure/StructureMap.h"
-#include "text/TextFormat.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
+#include "structure/StructureMap.h"
+#include "text/TextFormat.h"
 
 namespace vorlex::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "text/TextFormat.h"
 #include "WdbDictionary.h"
+#include "text/TextFormat.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "version/ProgramVersion.h"
 #include "UiFixture.h"
 #include "WdbDictionary.h"
 #include "common/FilePath.h"
@@ -23,6 +22,7 @@
 #include "format/AnalysisError.h"
 #include "format/RecordedOutputs.h"
 #include "text/TextFormat.h"
+#include "version/ProgramVersion.h"
 #include "writers/HexDump.h"
 
 #ifndef _WIN32

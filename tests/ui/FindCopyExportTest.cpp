@@ -15,11 +15,11 @@
 #include <QTest>
 #include <QUrl>
 
-#include "version/ProgramVersion.h"
 #include "UiFixture.h"
 #include "WdbDictionary.h"
 #include "main/MainWindow.h"
 #include "rows/WordRow.h"
+#include "version/ProgramVersion.h"
 #include "wordlist/FindBar.h"
 #include "writers/RowsWriter.h"
 

@@ -15,10 +15,10 @@
 #include <cmath>
 #include <new>
 
-#include "version/ProgramVersion.h"
 #include "GeneratedLines.h"
 #include "UiFixture.h"
 #include "log/LogFileWriter.h"
+#include "version/ProgramVersion.h"
 
 using vorlex::ui::LogView;
 using vorlex::ui::TextPosition;

@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "version/ProgramVersion.h"
 #include "UiFixture.h"
 #include "main/ApplicationTitle.h"
+#include "version/ProgramVersion.h"
 
 using vorlex::ui::MainWindow;
 using vorlex::ui::testing::Named;

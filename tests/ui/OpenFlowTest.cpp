@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <functional>
 
-#include "version/ProgramVersion.h"
 #include "UiFixture.h"
 #include "WdbBuilder.h"
 #include "common/UiHooks.h"
+#include "version/ProgramVersion.h"
 
 using vorlex::ByteImage;
 using vorlex::testing::EncodeWord;

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "format/AnalysisError.h"
-#include "log/BlockTrace.h"
 #include "format/FileReader.h"
+#include "log/BlockTrace.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
 

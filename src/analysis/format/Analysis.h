@@ -12,8 +12,8 @@
 #include "format/AnalysisError.h"
 #include "format/AnalysisOutputs.h"
 #include "format/BlockRecords.h"
-#include "log/BlockTrace.h"
 #include "format/ByteImage.h"
+#include "log/BlockTrace.h"
 #include "rows/RowSource.h"
 #include "structure/StructureMap.h"
 

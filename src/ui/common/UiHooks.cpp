@@ -9,8 +9,8 @@
 #include <QTranslator>
 #include <algorithm>
 
-#include "wordlist/RowsExport.h"
 #include "text/Translate.h"
+#include "wordlist/RowsExport.h"
 
 #include "about/ShowAbout.h"
 #include "common/UiText.h"

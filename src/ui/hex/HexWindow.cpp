@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/UiText.h"
 #include "main/MainWindow.h"
 #include "text/Translate.h"
-#include "common/UiText.h"
 
 namespace vorlex::ui {
 

@@ -1,7 +1,7 @@
 #include "hex/StructureShade.h"
 
-#include "text/Translate.h"
 #include "common/UiText.h"
+#include "text/Translate.h"
 
 namespace vorlex::ui {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "version/ProgramVersion.h"
 #include "common/UiHooks.h"
 #include "format/Analysis.h"
 #include "rows/RowStore.h"
+#include "version/ProgramVersion.h"
 #include "wordlist/WordListModel.h"
 
 class QAction;

@@ -7,12 +7,12 @@
 
 #include "about/ProgramIcon.h"
 #include "common/FilePath.h"
+#include "common/ToolkitTranslation.h"
 #include "hex/HexWindow.h"
 #include "main/ApplicationTitle.h"
 #include "main/CommandLine.h"
 #include "main/MainWindow.h"
 #include "text/Translate.h"
-#include "common/ToolkitTranslation.h"
 
 int main(int argc, char* argv[]) {
   if (vorlex::ui::AnswerHelpOrVersion(argc, argv)) return 0;

@@ -3,9 +3,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
+#include "common/UiText.h"
 #include "rows/RowMatcher.h"
 #include "text/Translate.h"
-#include "common/UiText.h"
 
 namespace vorlex::ui {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "common/FilePath.h"
-#include "text/Translate.h"
 #include "common/UiText.h"
+#include "text/Translate.h"
 #include "writers/Utf8Output.h"
 
 namespace vorlex::ui {
