@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "WdbBuilder.h"
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
 #include "format/RecordedOutputs.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
-#include "WdbBuilder.h"
+#include "writers/SafeFileWriter.h"
 
 namespace vorlex {
 namespace {
@@ -128,6 +132,23 @@ TEST_P(EngineTexts, InvalidBlockStartMessage) {
     FAIL() << "the bad start byte was accepted";
   } catch (const InvalidBlockStart& e) {
     EXPECT_EQ(Utf8ToUtf16(e.what()), Expect(u"Invalid block start", u"Неверное начало блока"));
+  }
+}
+
+TEST_P(EngineTexts, AFailedWrite) {
+  // The reason comes from the catalogue where it has it, else as the system words it.
+  const std::filesystem::path target =
+      std::filesystem::temp_directory_path() / "vorlex-no-such-folder" / "rows.tsv";
+  try {
+    SafeFileWriter file(target);
+    FAIL() << "a file was made in a missing folder";
+  } catch (const std::runtime_error& e) {
+    const std::u16string name = Utf8ToUtf16(target.string());
+    const std::u16string system = Utf8ToUtf16(std::generic_category().message(ENOENT));
+    EXPECT_EQ(Utf8ToUtf16(e.what()),
+              GetParam().catalogue
+                  ? u"Не удалось записать " + name + u": Нет такого файла или каталога"
+                  : u"Cannot write " + name + u": " + system);
   }
 }
 

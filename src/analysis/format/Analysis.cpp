@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "format/AnalysisError.h"
-#include "log/BlockTrace.h"
 #include "format/FileReader.h"
+#include "log/BlockTrace.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
 
@@ -36,22 +36,6 @@ std::u16string SpacedHeaderBytes(const ByteImage& data, std::uint32_t offset, in
 std::uint16_t CheckedDigits(int value) {
   if (value < 0 || value > std::numeric_limits<std::uint16_t>::max()) throw RangeError();
   return static_cast<std::uint16_t>(value);
-}
-
-// The translated pattern with %1, %2, ... replaced by args.
-std::u16string Fill(const char* pattern, std::initializer_list<std::u16string> args) {
-  const std::u16string text = Translate(pattern);
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t arg = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - u'1') : 9;
-    if (text[i] == u'%' && arg < args.size()) {
-      out += *(args.begin() + arg);
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 std::u16string Hex(std::uint64_t value, int digits) {

@@ -3,6 +3,7 @@
 // "default".
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace vorlex {
@@ -25,5 +26,9 @@ std::u16string Translate(const char* msgid);
 
 // The same in UTF-8.
 std::string TranslateUtf8(const char* msgid);
+
+// The translated pattern with %1, %2, ... (up to %9) replaced by args; a number without an
+// argument stays as it stands.
+std::u16string Fill(const char* pattern, std::initializer_list<std::u16string> args);
 
 }  // namespace vorlex

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "writers/SafeFileWriter.h"
+
 namespace vorlex {
 
 namespace {
@@ -26,6 +28,9 @@ Utf8Output::Utf8Output(std::FILE* file)
       }) {
   file_ = file;
 }
+
+Utf8Output::Utf8Output(SafeFileWriter& file)
+    : Utf8Output([&file](std::string_view bytes) { return file.Write(bytes); }) {}
 
 Utf8Output::Utf8Output(std::string& target)
     : Utf8Output([&target](std::string_view bytes) {

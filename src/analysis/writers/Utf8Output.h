@@ -1,7 +1,7 @@
 #pragma once
 // Buffered output of UTF-16 texts as UTF-8, plain or escaped, streamed in pieces so that a
 // line of any length passes through constant memory. The bytes go to a sink: a C stream, a
-// string, or whatever a front end writes files through.
+// file written whole or not at all (SafeFileWriter), a string, or a function.
 
 #include <cstdio>
 #include <functional>
@@ -9,6 +9,8 @@
 #include <string_view>
 
 namespace vorlex {
+
+class SafeFileWriter;
 
 class Utf8Output {
  public:
@@ -25,6 +27,8 @@ class Utf8Output {
   explicit Utf8Output(Sink sink);
   // Writes to a C stream, flushing it with every Flush().
   explicit Utf8Output(std::FILE* file);
+  // Writes into the file's temporary file; the file's Commit() reports a failed write.
+  explicit Utf8Output(SafeFileWriter& file);
   // Appends to a string.
   explicit Utf8Output(std::string& target);
   ~Utf8Output();
