@@ -7,10 +7,11 @@
 #include <numeric>
 #include <system_error>
 
-#include "format/Analysis.h"
-#include "format/AnalysisError.h"
 #include "DumpOptions.h"
 #include "DumpWriter.h"
+#include "StandardOutput.h"
+#include "format/Analysis.h"
+#include "format/AnalysisError.h"
 #include "format/FileReader.h"
 #include "format/RecordedOutputs.h"
 #include "rows/RowOrder.h"
@@ -61,13 +62,10 @@ int main(int argc, char** argv) {
     std::fputs(vorlex::cli::UsageErrorText(e.what()).c_str(), stderr);
     return kUsageError;
   }
-  if (options.help) {
-    std::fputs(vorlex::cli::DumpUsage().c_str(), stdout);
-    return kCompleted;
-  }
-  if (options.version) {
-    std::puts("vorlex-dump " VORLEX_VERSION);
-    return kCompleted;
+  if (options.help || options.version) {
+    vorlex::Utf8Output out(stdout);
+    out.Raw(options.help ? vorlex::cli::DumpUsage() : "vorlex-dump " VORLEX_VERSION "\n");
+    return vorlex::cli::CloseStandardOutput(out, kCompleted);
   }
 
   vorlex::RecordedOutputs outputs;
@@ -119,6 +117,5 @@ int main(int argc, char** argv) {
   if (error && options.format == vorlex::cli::OutputFormat::kMap && analysis.Map().HasStop())
     std::fprintf(stderr, "vorlex-dump: %s: %s\n", options.file.c_str(),
                  vorlex::Utf16ToUtf8(analysis.Map().StopDetails()).c_str());
-  if (out.Failed()) return kAnalysisFailed;
-  return error ? kAnalysisFailed : kCompleted;
+  return vorlex::cli::CloseStandardOutput(out, error ? kAnalysisFailed : kCompleted);
 }

@@ -41,7 +41,13 @@ class Utf8Output {
   // Ends a text written in pieces: a high surrogate still waiting for its pair is written alone.
   void EndText(Escape escape);
   void Flush();
+  // Flushes and closes the C stream; nothing can be written after it.
+  void Close();
+  // Whether some bytes could not be written (nothing after them was written either).
   bool Failed() const { return failed_; }
+  // The system error (errno) of the C stream's failed write, flush or close; 0 when there was
+  // none or the sink did not say.
+  int ErrorCode() const { return errorCode_; }
 
  private:
   void CodePoint(char32_t c);
@@ -50,12 +56,15 @@ class Utf8Output {
   void LoneSurrogate(char16_t c, Escape escape);
 
   void Drain();
+  // Keeps errno of the C stream's first failure.
+  void StreamFailed();
 
   Sink sink_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
   char16_t pendingHigh_ = 0;
   bool failed_ = false;
+  int errorCode_ = 0;
 };
 
 }  // namespace vorlex
