@@ -34,14 +34,17 @@ std::filesystem::path ProgramFile(const char* argv0) {
 }
 
 // Runs the Open flow over the file, or over standard input for "-", and returns the failure's
-// message as the message box would show it.
-std::optional<std::u16string> Analyse(vorlex::Analysis& analysis, const std::string& file) {
+// message as the message box would show it. `fileChanged` tells whether the file changed while
+// it was read, which the failure's details describe.
+std::optional<std::u16string> Analyse(vorlex::Analysis& analysis, const std::string& file,
+                                      bool& fileChanged) {
   try {
     if (file == "-")
       analysis.OpenImage(vorlex::ReadStandardInput());
     else
       analysis.Open(std::filesystem::path(file));
   } catch (const vorlex::AnalysisError& e) {
+    fileChanged = !e.Details().empty();
     return vorlex::MessageBoxText(vorlex::Utf8ToUtf16(e.what()));
   } catch (const std::bad_alloc&) {
     return vorlex::MessageBoxText(u"Out of memory");
@@ -70,7 +73,8 @@ int main(int argc, char** argv) {
 
   vorlex::RecordedOutputs outputs;
   vorlex::Analysis analysis(outputs);
-  const std::optional<std::u16string> error = Analyse(analysis, options.file);
+  bool fileChanged = false;
+  const std::optional<std::u16string> error = Analyse(analysis, options.file, fileChanged);
 
   // The display order, for the formats that list the rows.
   const bool listsRows = options.format != vorlex::cli::OutputFormat::kSummary &&
@@ -113,8 +117,10 @@ int main(int argc, char** argv) {
   if (error)
     std::fprintf(stderr, "vorlex-dump: %s: %s\n", options.file.c_str(),
                  vorlex::Utf16ToUtf8(*error).c_str());
-  // With the map, where the analysis stopped and why, as the window's details say it.
-  if (error && options.format == vorlex::cli::OutputFormat::kMap && analysis.Map().HasStop())
+  // Where the analysis stopped and why, as the window's details say it: with the map, and in
+  // every form when the file changed while it was read.
+  if (error && (options.format == vorlex::cli::OutputFormat::kMap || fileChanged) &&
+      analysis.Map().HasStop())
     std::fprintf(stderr, "vorlex-dump: %s: %s\n", options.file.c_str(),
                  vorlex::Utf16ToUtf8(analysis.Map().StopDetails()).c_str());
   return vorlex::cli::CloseStandardOutput(out, error ? kAnalysisFailed : kCompleted);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "AnalysisRun.h"
+#include "KernelFiles.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
 #include "rows/WordRow.h"
@@ -389,6 +390,36 @@ TEST_F(DumpToolTest, AClosedPipeEndsTheToolQuietly) {
         << ignoreSigpipe << " status " << status;
     EXPECT_EQ(Slurp(err), "") << ignoreSigpipe;
   }
+}
+
+// A file whose read does not match its size is an analysis error, and in every form stderr says
+// what was seen.
+TEST_F(DumpToolTest, AFileThatChangesWhileItIsReadIsAnErrorWithItsDetails) {
+  const fs::path growing = GrowingKernelFile();
+  const fs::path shrinking = ShrinkingKernelFile();
+  if (growing.empty() || shrinking.empty()) GTEST_SKIP() << "no kernel files";
+  const std::string shrank =
+      "vorlex-dump: " + shrinking.string() +
+      ": The file changed while it was being read.\nvorlex-dump: " + shrinking.string() +
+      ": The file shrank while it was read: it had " + std::to_string(fs::file_size(shrinking)) +
+      " bytes when the read began, and " + std::to_string(BytesRead(shrinking)) + " arrived\n";
+  for (const char* form : {"--tsv", "--summary", "--map"}) {
+    const Result result = Dump(std::string(form) + " " + shrinking.string());
+    EXPECT_EQ(result.status, 1) << form;
+    EXPECT_EQ(result.err, shrank) << form;
+  }
+  EXPECT_EQ(Dump("--tsv " + shrinking.string()).out,
+            "#\tblk\t# in blk\tx\tlen\tunknown\tdecoded\tfull hex\n");
+  const Result grew = Dump("--words " + growing.string());
+  EXPECT_EQ(grew.status, 1);
+  EXPECT_EQ(grew.out, "");
+  EXPECT_EQ(grew.err.rfind("vorlex-dump: " + growing.string() +
+                               ": Range check error.\nvorlex-dump: " + growing.string() +
+                               ": The file grew while it was read: it had 0 bytes when the read "
+                               "began, and at least ",
+                           0),
+            0u)
+      << grew.err;
 }
 
 }  // namespace

@@ -85,10 +85,12 @@ void Analysis::ResetOutputs() {
 
 void Analysis::Open(const std::filesystem::path& fileName) {
   ResetOutputs();
+  fileData_ = std::make_shared<const ByteImage>();  // a failed read leaves no image
   try {
     fileData_ = std::make_shared<const ByteImage>(ReadFileBytes(fileName));
-  } catch (...) {
-    fileData_ = std::make_shared<const ByteImage>();
+  } catch (const AnalysisError& e) {
+    // The file changed while it was read: the details say what was seen.
+    if (!e.Details().empty()) map_.SetStop(0, 0, 0, e.Details());
     throw;
   }
   ParseHeaderAndRecordStop();
