@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "format/AnalysisError.h"
+#include "format/FileDescriptor.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -94,18 +95,18 @@ FileSource::FileSource(const std::filesystem::path& fileName) : fileName_(fileNa
   FileStatus status{};
   if (StatusOf(fd_, status) != 0) {
     const int error = errno;
-    CloseQuietly();
+    CloseDescriptor(fd_);
     throw FileErrorFor(error, fileName_);
   }
   if (!S_ISREG(status.st_mode)) {
-    CloseQuietly();
+    CloseDescriptor(fd_);
     throw FileError(FileError::kAccessDenied);
   }
   size_ = static_cast<std::uint64_t>(status.st_size);
 }
 
 FileSource::~FileSource() {
-  CloseQuietly();
+  CloseDescriptor(fd_);
 }
 
 std::size_t FileSource::Read(std::span<std::uint8_t> buffer) {
@@ -127,23 +128,7 @@ std::optional<FileStamp> FileSource::Stamp() {
 }
 
 void FileSource::Close() {
-  const int fd = fd_;
-  fd_ = -1;
-#ifdef _WIN32
-  if (::_close(fd) != 0) throw FileErrorFor(errno, fileName_);
-#else
-  if (::close(fd) != 0 && errno != EINTR) throw FileErrorFor(errno, fileName_);
-#endif
-}
-
-void FileSource::CloseQuietly() {
-  if (fd_ < 0) return;
-#ifdef _WIN32
-  ::_close(fd_);
-#else
-  ::close(fd_);
-#endif
-  fd_ = -1;
+  if (const int error = CloseDescriptor(fd_); error != 0) throw FileErrorFor(error, fileName_);
 }
 
 }  // namespace vorlex

@@ -29,8 +29,6 @@ class FileSource final : public ByteSource {
   void Close();
 
  private:
-  void CloseQuietly();
-
   std::filesystem::path fileName_;
   int fd_ = -1;
   std::uint64_t size_ = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "format/FileDescriptor.h"
 #include "text/SystemErrorText.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
@@ -195,7 +196,7 @@ void SafeFileWriter::Commit() {
 }
 
 void SafeFileWriter::Discard() {
-  CloseFile();
+  CloseDescriptor(fd_);
   if (temporary_.empty()) return;
   std::error_code ignored;
   fs::remove(temporary_, ignored);
@@ -226,24 +227,7 @@ void SafeFileWriter::OpenDevice() {
 }
 
 void SafeFileWriter::CloseChecked() {
-  const int fd = fd_;
-  fd_ = -1;
-#ifdef _WIN32
-  if (::_close(fd) != 0) Fail(errno);
-#else
-  // After EINTR the descriptor is closed all the same.
-  if (::close(fd) != 0 && errno != EINTR) Fail(errno);
-#endif
-}
-
-void SafeFileWriter::CloseFile() {
-  if (fd_ < 0) return;
-#ifdef _WIN32
-  ::_close(fd_);
-#else
-  ::close(fd_);
-#endif
-  fd_ = -1;
+  if (const int error = CloseDescriptor(fd_); error != 0) Fail(error);
 }
 
 }  // namespace vorlex

@@ -40,8 +40,6 @@ class SafeFileWriter {
   [[noreturn]] void Fail(int error);
   // Closes the file; a failure is reported.
   void CloseChecked();
-  // Closes the file, if open, without a word.
-  void CloseFile();
 
   std::filesystem::path target_;  // as the caller named it, for messages
   std::filesystem::path final_;   // the file that is replaced: the target, links followed
