@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "UiFixture.h"
-#include "common/UiHooks.h"
 #include "WdbBuilder.h"
+#include "common/UiHooks.h"
 
 using vorlex::ByteImage;
 using vorlex::testing::EncodeWord;
@@ -227,6 +227,15 @@ class OpenFlowTest : public QObject {
     ui.Open(WdbBuilder().Bases(EvenBases()).Symbols(symbols).Block(1, after).Build());
     QVERIFY(ui.messages.empty());
     QCOMPARE(ui.Column(6).at(1), QStringLiteral("dc"));
+  }
+
+  void theSymbolsFieldShowsMoreSymbolsThanALineEditsDefaultLimit() {
+    UiFixture ui;
+    const std::u16string symbols(40000, u'q');
+    ui.Open(WdbBuilder().Bases(EvenBases()).Symbols(symbols).Build());
+    const auto* field = ui.Main().findChild<QLineEdit*>(QStringLiteral("symbolsEdit"));
+    QVERIFY(field);
+    QCOMPARE(field->text(), QString::fromStdU16String(symbols));
   }
 
   void anOpenResetsTheViewsOnceInsteadOfRowByRow() {

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "format/AnalysisError.h"
-#include "log/BlockTrace.h"
 #include "format/FileReader.h"
+#include "log/BlockTrace.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
 
@@ -88,10 +88,10 @@ Analysis::Analysis(AnalysisOutputs& outputs)
 void Analysis::ResetOutputs() {
   out_.ClearRows();
   rowCounter_ = 1;
-  out_.ClearHex();
   out_.ClearLog();
   // Nothing of the previous file stays on screen as if it belonged to this one.
   out_.SetInfo({});
+  symbols_.clear();
   out_.SetSymbols({});
   out_.SetUnknown1Bytes({});
   out_.SetUnknown2Bytes({});
@@ -224,6 +224,7 @@ void Analysis::ParseHeader() {
   Log(Translate(N_("Unknown words count: ")) + unknownCount);
   out_.SetInfo(Translate(N_("Active words count: ")) + activeCount + u"; " +
                Translate(N_("Unknown words count: ")) + unknownCount);
+  symbols_.clear();
   out_.SetSymbols({});
   out_.SetUnknown1Bytes(SpacedHeaderBytes(data, kUnknown1Offset, 6));
   map_.AddHeaderSpan(SpanKind::kUnknown1, kUnknown1Offset, 6);
@@ -240,8 +241,9 @@ void Analysis::ParseHeader() {
   for (std::uint32_t j = 0; j < symbolBytes; j += 2)
     symbols.push_back(GetWideChar(data, kSymbolsOffset + j));
   if (symbolBytes > 0) map_.AddHeaderSpan(SpanKind::kSymbols, kSymbolsOffset, symbolBytes);
-  out_.SetSymbols(symbols);
-  Log(Translate(N_("Symbols: ")) + symbols);
+  symbols_ = std::move(symbols);
+  out_.SetSymbols(symbols_);
+  Log(Translate(N_("Symbols: ")) + symbols_);
 
   std::string offsets;
   for (int k = 0; k < 10; ++k) {
@@ -272,8 +274,7 @@ void Analysis::ParseHeader() {
   }
   Log(Translate(N_("Blocks base: ")) + u"$" + Widen(HexNumber(blocksBase, 2)));
 
-  // Word decoding reads the symbol text back from the symbols field.
-  rowSource_ = std::make_shared<RowSource>(fileData_, out_.Symbols(), symbolBases_,
+  rowSource_ = std::make_shared<RowSource>(fileData_, symbols_, symbolBases_,
                                            Translate(N_("------- Block ")));
   for (std::int32_t k = 1; k <= 10; ++k) ParseBlock(k, blocksBase);
 }

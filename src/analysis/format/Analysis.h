@@ -12,8 +12,8 @@
 #include "format/AnalysisError.h"
 #include "format/AnalysisOutputs.h"
 #include "format/BlockRecords.h"
-#include "log/BlockTrace.h"
 #include "format/ByteImage.h"
+#include "log/BlockTrace.h"
 #include "rows/RowSource.h"
 #include "structure/StructureMap.h"
 
@@ -27,9 +27,10 @@ class Analysis {
  public:
   explicit Analysis(AnalysisOutputs& outputs);
 
-  // The Open flow once a file is chosen: empties the word list, the hex view, the log, the info
-  // line and the three fields, sets RowCounter to 1, reads the file (a failed read leaves an
-  // empty byte image) and runs ParseHeader. Every AnalysisError propagates.
+  // The Open flow once a file is chosen: empties the word list, the log, the info line and the
+  // three fields, sets RowCounter to 1, reads the file (a failed read leaves an empty byte
+  // image) and runs ParseHeader. Every AnalysisError propagates. The window empties its hex
+  // view itself.
   void Open(const std::filesystem::path& fileName);
 
   // The same flow over an image that is already in memory.
@@ -49,6 +50,8 @@ class Analysis {
   const ByteImage& FileData() const { return *fileData_; }
   const std::shared_ptr<const ByteImage>& FileDataPtr() const { return fileData_; }
   std::int32_t SymbolCount() const { return symbolCount_; }
+  // The symbol text that words are decoded with, as the header gave it.
+  const std::u16string& Symbols() const { return symbols_; }
   const std::array<std::uint16_t, 10>& BlockOffsets() const { return blockOffsets_; }
   const std::array<std::uint8_t, 12>& SymbolBases() const { return symbolBases_; }
   bool UnsupportedFormat() const { return unsupportedFormat_; }
@@ -82,6 +85,7 @@ class Analysis {
   AnalysisOutputs& out_;
   std::shared_ptr<const ByteImage> fileData_;
   std::int32_t symbolCount_ = 0;
+  std::u16string symbols_;
   std::array<std::uint16_t, 10> blockOffsets_{};
   std::array<std::uint8_t, 12> symbolBases_{};
   bool unsupportedFormat_ = false;

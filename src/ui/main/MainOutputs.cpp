@@ -3,14 +3,13 @@
 namespace vorlex::ui {
 
 MainOutputs::MainOutputs(WordListModel& words, LogView& log, QLabel& info, QLineEdit& symbols,
-                         QLineEdit& unknown1, QLineEdit& unknown2, std::function<void()> clearHex)
+                         QLineEdit& unknown1, QLineEdit& unknown2)
     : words_(words),
       log_(log),
       info_(info),
       symbols_(symbols),
       unknown1_(unknown1),
-      unknown2_(unknown2),
-      clearHex_(std::move(clearHex)) {}
+      unknown2_(unknown2) {}
 
 void MainOutputs::AppendLogLine(std::u16string line) {
   log_.AppendLine(std::move(line));
@@ -21,8 +20,8 @@ void MainOutputs::SetInfo(std::u16string text) {
 }
 
 void MainOutputs::SetSymbols(std::u16string text) {
-  // The field keeps the whole symbol text, a U+0000 symbol and those after it included:
-  // decoding reads it back.
+  // The field shows the whole symbol text, a U+0000 symbol and those after it included (its
+  // length limit is raised above a line edit's default for the 65535 symbols a header can hold).
   symbols_.setText(QString::fromStdU16String(text));
   symbols_.setCursorPosition(0);
 }

@@ -1,10 +1,9 @@
 #pragma once
-// The analysis' outputs as the main window shows them: the word list, the log, the info line,
-// the three header fields and the hex view's memo.
+// The analysis' outputs as the main window shows them: the word list, the log, the info line
+// and the three header fields.
 
 #include <QLabel>
 #include <QLineEdit>
-#include <functional>
 
 #include "format/AnalysisOutputs.h"
 #include "log/LogView.h"
@@ -15,16 +14,14 @@ namespace vorlex::ui {
 class MainOutputs final : public AnalysisOutputs {
  public:
   MainOutputs(WordListModel& words, LogView& log, QLabel& info, QLineEdit& symbols,
-              QLineEdit& unknown1, QLineEdit& unknown2, std::function<void()> clearHex);
+              QLineEdit& unknown1, QLineEdit& unknown2);
 
   void ClearRows() override { words_.Clear(); }
-  void ClearHex() override { clearHex_(); }
   void ClearLog() override { log_.Clear(); }
   void AppendLogLine(std::u16string line) override;
   void AppendLogBatch(LogBatch batch) override { log_.AppendBatch(std::move(batch)); }
   void SetInfo(std::u16string text) override;
   void SetSymbols(std::u16string text) override;
-  std::u16string Symbols() const override { return symbols_.text().toStdU16String(); }
   void SetUnknown1Bytes(std::u16string text) override;
   void SetUnknown2Bytes(std::u16string text) override;
   void AddBlockRows(BlockRows rows) override { words_.Add(std::move(rows)); }
@@ -36,7 +33,6 @@ class MainOutputs final : public AnalysisOutputs {
   QLineEdit& symbols_;
   QLineEdit& unknown1_;
   QLineEdit& unknown2_;
-  std::function<void()> clearHex_;
 };
 
 }  // namespace vorlex::ui

@@ -1,6 +1,6 @@
 #include "main/MainWindow.h"
-#include "wordlist/WordListView.h"
 #include "rows/WordRow.h"
+#include "wordlist/WordListView.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -25,23 +25,23 @@
 #include <new>
 #include <utility>
 
-#include "format/AnalysisError.h"
-#include "main/AnchorLayout.h"
-#include "main/ApplicationTitle.h"
 #include "common/BusyCursor.h"
 #include "common/FilePath.h"
+#include "common/SvgIconEngine.h"
+#include "common/UiText.h"
+#include "format/AnalysisError.h"
 #include "hex/HexWindow.h"
 #include "log/LogFileWriter.h"
+#include "main/AnchorLayout.h"
+#include "main/ApplicationTitle.h"
 #include "main/MainOutputs.h"
+#include "rows/WordRow.h"
+#include "text/TextFormat.h"
+#include "text/Translate.h"
 #include "wordlist/ReportListKeys.h"
 #include "wordlist/RowsExport.h"
 #include "writers/RowsWriter.h"
-#include "common/SvgIconEngine.h"
-#include "text/TextFormat.h"
-#include "text/Translate.h"
-#include "common/UiText.h"
 #include "writers/Utf8Output.h"
-#include "rows/WordRow.h"
 
 namespace vorlex::ui {
 
@@ -137,9 +137,7 @@ void MainWindow::CreateControls() {
   setAcceptDrops(true);
 
   outputs_ = std::make_unique<MainOutputs>(*words_, *logPane, *infoLabel, *symbolsEdit,
-                                           *unknown1Edit, *unknown2Edit, [this] {
-                                             if (hex_) hex_->ClearMemo();
-                                           });
+                                           *unknown1Edit, *unknown2Edit);
   analysis_ = std::make_unique<Analysis>(*outputs_);
 
   // The caption is not translated; from here on it is the title of every message box too.
@@ -442,6 +440,7 @@ void MainWindow::Open(const QString& fileName, QString& details) {
   setWindowTitle(QString::fromLatin1(kCaption) + QStringLiteral(" \u2014 ") + file.fileName());
   infoLabel->setToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
   BusyCursor busy;
+  if (hex_) hex_->ClearMemo();  // the next showing dumps the new file
   try {
     OpenScope scope(*words_, *logPane);
     analysis_->Open(ToFilePath(fileName));
