@@ -117,7 +117,7 @@ Span StructureMap::RecordSpan(const RowStore& rows, int block, std::uint32_t ind
 
 std::vector<Span> StructureMap::FixedSpans() const {
   std::vector<Span> spans = header_;
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= kBlockCount; ++n) {
     const Block& b = blocks_[static_cast<std::size_t>(n - 1)];
     const auto block = static_cast<std::uint8_t>(n);
     if (b.started) spans.push_back({b.start, 1, SpanKind::kBlockStart, block, 0, b.headerRow});
@@ -140,7 +140,7 @@ void StructureMap::ForEachSpan(const RowStore& rows,
   // Two ascending streams: the few fixed spans and the records, block after block.
   const std::vector<Span> fixed = FixedSpans();
   auto next = fixed.begin();
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= kBlockCount; ++n) {
     const Block& b = blocks_[static_cast<std::size_t>(n - 1)];
     for (std::uint32_t i = 0; i < b.records; ++i) {
       const Span record = RecordSpan(rows, n, i);
@@ -160,7 +160,7 @@ std::vector<Span> StructureMap::Spans(const RowStore& rows) const {
 std::optional<Span> StructureMap::SpanAt(const RowStore& rows, std::uint32_t offset) const {
   for (const Span& span : header_)
     if (offset >= span.offset && offset < span.End()) return span;
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= kBlockCount; ++n) {
     const Block& b = blocks_[static_cast<std::size_t>(n - 1)];
     if (b.started && b.start == offset)
       return Span{b.start, 1, SpanKind::kBlockStart, static_cast<std::uint8_t>(n), 0, b.headerRow};

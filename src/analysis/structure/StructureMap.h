@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "format/WdbLayout.h"
+
 namespace vorlex {
 
 class RowStore;
@@ -41,7 +43,7 @@ struct Span {
   std::uint32_t offset = 0;
   std::uint32_t length = 0;
   SpanKind kind = SpanKind::kStop;
-  std::uint8_t block = 0;      // 1 to 10 for block spans, 0 otherwise
+  std::uint8_t block = 0;      // 1 to kBlockCount for block spans, 0 otherwise
   std::int32_t record = 0;     // the record's number in its block; 0 when not a record
   std::uint32_t row = kNoRow;  // the row store index of its word row or block header row
 
@@ -101,7 +103,7 @@ class StructureMap {
   std::vector<Span> FixedSpans() const;
 
   std::vector<Span> header_;  // header fields and symbols, in the order read
-  std::array<Block, 10> blocks_{};
+  std::array<Block, kBlockCount> blocks_{};
   std::optional<Span> stop_;
   std::u16string stopDetails_;
 };
