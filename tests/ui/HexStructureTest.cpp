@@ -10,17 +10,17 @@
 #include <QTest>
 #include <QTimer>
 
-#include "hex/StructureShade.h"
-#include "text/TextFormat.h"
 #include "UiFixture.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
+#include "hex/StructureShade.h"
 #include "rows/WordRow.h"
+#include "text/TextFormat.h"
 
 using vorlex::ByteImage;
 using vorlex::Span;
 using vorlex::SpanKind;
-using vorlex::ui::StructureShade;
+using vorlex::StructureShade;
 using vorlex::ui::testing::SmallDictionary;
 using vorlex::ui::testing::UiFixture;
 

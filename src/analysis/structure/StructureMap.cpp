@@ -6,38 +6,6 @@
 
 namespace vorlex {
 
-const char* SpanKindName(SpanKind kind) {
-  switch (kind) {
-    case SpanKind::kUnknown1:
-      return "unknown1";
-    case SpanKind::kActiveCount:
-      return "active-count";
-    case SpanKind::kUnknownCount:
-      return "unknown-count";
-    case SpanKind::kUnknown2:
-      return "unknown2";
-    case SpanKind::kBlockOffsets:
-      return "block-offsets";
-    case SpanKind::kSymbolBases:
-      return "symbol-bases";
-    case SpanKind::kFormat:
-      return "format";
-    case SpanKind::kSymbolCount:
-      return "symbol-count";
-    case SpanKind::kSymbols:
-      return "symbols";
-    case SpanKind::kBlockStart:
-      return "block-start";
-    case SpanKind::kRecord:
-      return "record";
-    case SpanKind::kBodyEnd:
-      return "body-end";
-    case SpanKind::kStop:
-      return "stop";
-  }
-  return "";
-}
-
 void StructureMap::Clear() {
   header_.clear();
   blocks_ = {};

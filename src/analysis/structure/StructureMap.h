@@ -13,29 +13,11 @@
 #include <vector>
 
 #include "format/WdbLayout.h"
+#include "structure/SpanKinds.h"
 
 namespace vorlex {
 
 class RowStore;
-
-enum class SpanKind : std::uint8_t {
-  kUnknown1,
-  kActiveCount,
-  kUnknownCount,
-  kUnknown2,
-  kBlockOffsets,
-  kSymbolBases,
-  kFormat,
-  kSymbolCount,
-  kSymbols,
-  kBlockStart,
-  kRecord,
-  kBodyEnd,
-  kStop,
-};
-
-// The name of a kind as vorlex-dump --map writes it: "unknown1", "active-count", ...
-const char* SpanKindName(SpanKind kind);
 
 inline constexpr std::uint32_t kNoRow = UINT32_MAX;
 
