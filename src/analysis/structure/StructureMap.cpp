@@ -1,6 +1,7 @@
 #include "structure/StructureMap.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "rows/RowStore.h"
 
@@ -17,14 +18,14 @@ void StructureMap::AddHeaderSpan(SpanKind kind, std::uint32_t offset, std::uint3
   header_.push_back({offset, length, kind, 0, 0, kNoRow});
 }
 
-bool StructureMap::OnHeader(std::uint32_t offset) const {
-  return std::any_of(header_.begin(), header_.end(), [offset](const Span& span) {
-    return offset >= span.offset && offset < span.End();
-  });
+const Span* StructureMap::HeaderSpanAt(std::uint32_t offset) const {
+  const auto span =
+      std::ranges::find_if(header_, [offset](const Span& s) { return s.Holds(offset); });
+  return span != header_.end() ? &*span : nullptr;
 }
 
 void StructureMap::AddBlockStart(int block, std::uint32_t offset) {
-  if (OnHeader(offset)) return;
+  if (HeaderSpanAt(offset)) return;
   Block& b = blocks_.at(static_cast<std::size_t>(block - 1));
   b.started = true;
   b.start = offset;
@@ -41,7 +42,7 @@ void StructureMap::SetRecordRows(int block, std::uint32_t first, std::uint32_t c
 }
 
 void StructureMap::AddBodyEnd(int block, std::uint32_t offset) {
-  if (OnHeader(offset)) return;
+  if (HeaderSpanAt(offset)) return;
   blocks_.at(static_cast<std::size_t>(block - 1)).bodyEnd = offset;
 }
 
@@ -92,14 +93,9 @@ std::vector<Span> StructureMap::FixedSpans() const {
     if (b.bodyEnd) spans.push_back({*b.bodyEnd, 1, SpanKind::kBodyEnd, block, 0, kNoRow});
   }
   // Blocks that share a start position keep their order; the stop comes after what it follows.
-  std::stable_sort(spans.begin(), spans.end(),
-                   [](const Span& a, const Span& b) { return a.offset < b.offset; });
-  if (stop_) {
-    const auto at = std::upper_bound(
-        spans.begin(), spans.end(), stop_->offset,
-        [](std::uint32_t offset, const Span& span) { return offset < span.offset; });
-    spans.insert(at, *stop_);
-  }
+  std::ranges::stable_sort(spans, {}, &Span::offset);
+  if (stop_)
+    spans.insert(std::ranges::upper_bound(spans, stop_->offset, {}, &Span::offset), *stop_);
   return spans;
 }
 
@@ -126,8 +122,7 @@ std::vector<Span> StructureMap::Spans(const RowStore& rows) const {
 }
 
 std::optional<Span> StructureMap::SpanAt(const RowStore& rows, std::uint32_t offset) const {
-  for (const Span& span : header_)
-    if (offset >= span.offset && offset < span.End()) return span;
+  if (const Span* header = HeaderSpanAt(offset)) return *header;
   for (int n = 1; n <= kBlockCount; ++n) {
     const Block& b = blocks_[static_cast<std::size_t>(n - 1)];
     if (b.started && b.start == offset)
@@ -139,15 +134,10 @@ std::optional<Span> StructureMap::SpanAt(const RowStore& rows, std::uint32_t off
     const RowStore::ByteRange last = rows.Bytes(b.firstRecordRow + b.records - 1);
     if (offset < first.start || offset >= last.end) continue;
     // The last record that starts at or before offset; records follow one another.
-    std::uint32_t low = 0, high = b.records;
-    while (high - low > 1) {
-      const std::uint32_t middle = low + (high - low) / 2;
-      if (rows.Bytes(b.firstRecordRow + middle).start <= offset)
-        low = middle;
-      else
-        high = middle;
-    }
-    return RecordSpan(rows, n, low);
+    const auto after = std::ranges::partition_point(
+        std::views::iota(std::uint32_t{0}, b.records),
+        [&](std::uint32_t index) { return rows.Bytes(b.firstRecordRow + index).start <= offset; });
+    return RecordSpan(rows, n, *std::ranges::prev(after));
   }
   return std::nullopt;
 }

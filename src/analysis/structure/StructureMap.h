@@ -30,6 +30,7 @@ struct Span {
   std::uint32_t row = kNoRow;  // the row store index of its word row or block header row
 
   std::uint32_t End() const { return offset + length; }
+  bool Holds(std::uint32_t at) const { return at >= offset && at < End(); }
   bool operator==(const Span&) const = default;
 };
 
@@ -80,7 +81,8 @@ class StructureMap {
     std::optional<std::uint32_t> bodyEnd;
   };
   Span RecordSpan(const RowStore& rows, int block, std::uint32_t index) const;
-  bool OnHeader(std::uint32_t offset) const;
+  // The header span that holds the byte at offset, or null.
+  const Span* HeaderSpanAt(std::uint32_t offset) const;
   // The spans other than records, in ascending offset order.
   std::vector<Span> FixedSpans() const;
 
