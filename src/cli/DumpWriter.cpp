@@ -127,7 +127,7 @@ void DumpWriter::Map() {
   out_.Raw("offset\tlength\tkind\tblock\trecord\n");
   content_.map.ForEachSpan(content_.outputs.rows, [this](const Span& span) {
     out_.Raw(std::to_string(span.offset) + '\t' + std::to_string(span.length) + '\t' +
-             SpanKindName(span.kind) + '\t' + std::to_string(span.block) + '\t' +
+             SpanKindOf(span.kind).name + '\t' + std::to_string(span.block) + '\t' +
              std::to_string(span.record) + '\n');
   });
 }

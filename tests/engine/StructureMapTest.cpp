@@ -24,7 +24,7 @@ struct Expected {
 };
 
 void PrintTo(const Expected& e, std::ostream* os) {
-  *os << e.offset << " " << e.length << " " << SpanKindName(e.kind) << " " << e.block << " "
+  *os << e.offset << " " << e.length << " " << SpanKindOf(e.kind).name << " " << e.block << " "
       << e.record;
 }
 
@@ -224,7 +224,7 @@ TEST(StructureMap, EveryTruncationGivesAnOrderedMapInsideTheFile) {
                                spans[i - 1].kind == K::kBlockStart &&
                                spans[i - 1].offset == s.offset;
       if (!sharedStart) {
-        EXPECT_GE(s.offset, claimedTo) << SpanKindName(s.kind);
+        EXPECT_GE(s.offset, claimedTo) << SpanKindOf(s.kind).name;
       }
       claimedTo = std::max(claimedTo, s.End());
       if (s.kind == K::kRecord) {

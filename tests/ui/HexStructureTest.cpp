@@ -20,7 +20,7 @@
 using vorlex::ByteImage;
 using vorlex::Span;
 using vorlex::SpanKind;
-using vorlex::ui::StructureShade;
+using vorlex::StructureShade;
 using vorlex::ui::testing::SmallDictionary;
 using vorlex::ui::testing::UiFixture;
 
@@ -166,6 +166,46 @@ class HexStructureTest : public QObject {
              QStringLiteral("offset 0x00000038 (56)\nsymbol count"));
     QCOMPARE(view.ToolTipAt(view.ByteRect(0).center()),
              QStringLiteral("offset 0x00000000 (0)\nunclaimed"));
+  }
+
+  void everyKindOfSpanIsNamedInTheTooltipAndTheLegend() {
+    UiFixture ui;
+    vorlex::ui::MainWindow& main = ui.Main();
+    vorlex::ui::HexView& view = *ui.Hex().hexMemo;
+    ui.Open(SmallDictionary());
+    main.ShowHexWindow();
+    ui.Hex().resize(700, 600);  // the whole file on screen
+    const Span start = FindSpan(main, SpanKind::kBlockStart);
+    const Span end = FindSpan(main, SpanKind::kBodyEnd);
+    QVERIFY(start.block > 0 && end.block > 0);
+    const auto tipOf = [&view](std::uint32_t offset) {
+      const QRect rect = view.ByteRect(offset);
+      return rect.isEmpty() ? QString() : view.ToolTipAt(rect.center()).section('\n', 1);
+    };
+    const std::pair<std::uint32_t, QString> tips[] = {
+        {2, "unknown 1"},
+        {9, "active count"},
+        {10, "unknown count"},
+        {23, "unknown 2"},
+        {43, "block offsets"},
+        {44, "symbol bases"},
+        {57, "symbol count"},
+        {58, "symbols"},
+        {start.offset, QStringLiteral("block %1 start").arg(start.block)},
+        {end.offset, QStringLiteral("block %1 body end").arg(end.block)},
+    };
+    for (const auto& [offset, tip] : tips) QCOMPARE(tipOf(offset), tip);
+    // An unsupported header: its format byte stands alone.
+    ui.Open(vorlex::testing::WdbBuilder().Bases({1}).Build());
+    QCOMPARE(tipOf(44), QStringLiteral("format"));
+
+    const std::pair<StructureShade, QString> names[] = {
+        {StructureShade::kUnclaimed, "unclaimed"}, {StructureShade::kHeader, "header"},
+        {StructureShade::kSymbols, "symbols"},     {StructureShade::kBlockStart, "block start"},
+        {StructureShade::kRecord, "records"},      {StructureShade::kOtherRecord, "records"},
+        {StructureShade::kBodyEnd, "body end"},    {StructureShade::kStop, "stop"},
+    };
+    for (const auto& [shade, name] : names) QCOMPARE(vorlex::ui::ShadeName(shade), name);
   }
 
   void theStopIsMarkedAndExplained() {

@@ -230,6 +230,15 @@ class OpenFlowTest : public QObject {
     QCOMPARE(ui.Column(6).at(1), QStringLiteral("dc"));
   }
 
+  void theSymbolsFieldShowsMoreSymbolsThanALineEditsDefaultLimit() {
+    UiFixture ui;
+    const std::u16string symbols(40000, u'q');
+    ui.Open(WdbBuilder().Bases(EvenBases()).Symbols(symbols).Build());
+    const auto* field = ui.Main().findChild<QLineEdit*>(QStringLiteral("symbolsEdit"));
+    QVERIFY(field);
+    QCOMPARE(field->text(), QString::fromStdU16String(symbols));
+  }
+
   void anOpenResetsTheViewsOnceInsteadOfRowByRow() {
     UiFixture ui;
     QSignalSpy inserted(&ui.Main().Words(), &QAbstractItemModel::rowsInserted);

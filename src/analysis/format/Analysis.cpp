@@ -1,12 +1,12 @@
 #include "format/Analysis.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <optional>
 
 #include "format/AnalysisError.h"
 #include "format/FileReader.h"
+#include "format/WdbLayout.h"
 #include "log/BlockTrace.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
@@ -15,27 +15,11 @@ namespace vorlex {
 
 namespace {
 
-constexpr std::uint32_t kUnknown1Offset = 2;
-constexpr std::uint32_t kActiveCountOffset = 8;
-constexpr std::uint32_t kUnknownCountOffset = 10;
-constexpr std::uint32_t kUnknown2Offset = 12;
-constexpr std::uint32_t kBlockOffsetsOffset = 24;
-constexpr std::uint32_t kFormatOffset = 44;
-constexpr std::uint32_t kSymbolCountOffset = 56;
-constexpr std::uint32_t kSymbolsOffset = 58;
-constexpr std::uint32_t kRecordHeaderSize = 3;
-
 // The spaced hex text of `count` bytes read with GetByte from `offset` on.
-std::u16string SpacedHeaderBytes(const ByteImage& data, std::uint32_t offset, int count) {
+std::u16string SpacedHeaderBytes(const ByteImage& data, std::uint32_t offset, std::uint32_t count) {
   std::string hex;
-  for (int i = 0; i < count; ++i) hex += HexNumber(GetByte(data, offset + i), 2);
+  for (std::uint32_t i = 0; i < count; ++i) hex += HexNumber(GetByte(data, offset + i), 2);
   return Widen(AddSpaces(hex));
-}
-
-// Narrows a length computed in hex digits to an unsigned 16-bit value under a check.
-std::uint16_t CheckedDigits(int value) {
-  if (value < 0 || value > std::numeric_limits<std::uint16_t>::max()) throw RangeError();
-  return static_cast<std::uint16_t>(value);
 }
 
 // The translated pattern with %1, %2, ... replaced by args.
@@ -64,34 +48,16 @@ std::u16string Decimal(std::int64_t value) {
 
 }  // namespace
 
-// The length rule: the number of data bytes that follow a record header whose first byte is
-// `first`, worked out in hex digits as the file format defines it.
-std::uint32_t RecordDataLength(std::uint8_t first) {
-  const int x = first >> 4;
-  const int len = first & 0x0F;
-  std::uint16_t digits;
-  if (x <= 7) {
-    digits = CheckedDigits(32 * x + 2 * (len + 1));
-  } else if (x <= 11) {
-    // (len + 1) / 2 + 0.3 always ends in .3 or .8, so rounding never meets a halfway case.
-    const int a = len + 1 <= 1 ? 3 : static_cast<int>(std::lround((len + 1) / 2.0 + 0.3)) + 2;
-    digits = CheckedDigits(16 * (x - 8) + 2 * a);
-  } else {
-    digits = CheckedDigits(2 * (len - 2));
-  }
-  return digits / 2u;
-}
-
 Analysis::Analysis(AnalysisOutputs& outputs)
     : out_(outputs), fileData_(std::make_shared<const ByteImage>()) {}
 
 void Analysis::ResetOutputs() {
   out_.ClearRows();
   rowCounter_ = 1;
-  out_.ClearHex();
   out_.ClearLog();
   // Nothing of the previous file stays on screen as if it belonged to this one.
   out_.SetInfo({});
+  symbols_.clear();
   out_.SetSymbols({});
   out_.SetUnknown1Bytes({});
   out_.SetUnknown2Bytes({});
@@ -145,7 +111,7 @@ void Analysis::RecordStop(const AnalysisError& error) {
   switch (p.step) {
     case Step::kSymbols:
       // The symbol whose second byte is missing.
-      offset = p.offset + (size > p.offset ? (size - p.offset) / 2 * 2 : 0);
+      offset = p.offset + (size > p.offset ? (size - p.offset) / kWordLength * kWordLength : 0);
       [[fallthrough]];
     case Step::kHeaderField:
       details = Fill(N_("%1 at offset 0x%2: needs %3 bytes, the file ends after %4"),
@@ -212,86 +178,87 @@ std::int32_t Analysis::NextRowNumber() {
 
 void Analysis::ParseHeader() {
   const ByteImage& data = *fileData_;
-  place_ = {Step::kHeaderField, N_("Symbol count"), kSymbolCountOffset, 2, 0, 0};
+  place_ = {Step::kHeaderField, N_("Symbol count"), kSymbolCountOffset, kWordLength, 0, 0};
   symbolCount_ = GetWord(data, kSymbolCountOffset);
-  map_.AddHeaderSpan(SpanKind::kSymbolCount, kSymbolCountOffset, 2);
+  map_.AddHeaderSpan(SpanKind::kSymbolCount, kSymbolCountOffset, kWordLength);
   Log(Translate(N_("Symbols count: ")) + Widen(std::to_string(symbolCount_)));
   const std::u16string activeCount = Widen(std::to_string(GetWord(data, kActiveCountOffset)));
-  map_.AddHeaderSpan(SpanKind::kActiveCount, kActiveCountOffset, 2);
+  map_.AddHeaderSpan(SpanKind::kActiveCount, kActiveCountOffset, kWordLength);
   Log(Translate(N_("Active words count: ")) + activeCount);
   const std::u16string unknownCount = Widen(std::to_string(GetWord(data, kUnknownCountOffset)));
-  map_.AddHeaderSpan(SpanKind::kUnknownCount, kUnknownCountOffset, 2);
+  map_.AddHeaderSpan(SpanKind::kUnknownCount, kUnknownCountOffset, kWordLength);
   Log(Translate(N_("Unknown words count: ")) + unknownCount);
   out_.SetInfo(Translate(N_("Active words count: ")) + activeCount + u"; " +
                Translate(N_("Unknown words count: ")) + unknownCount);
+  symbols_.clear();
   out_.SetSymbols({});
-  out_.SetUnknown1Bytes(SpacedHeaderBytes(data, kUnknown1Offset, 6));
-  map_.AddHeaderSpan(SpanKind::kUnknown1, kUnknown1Offset, 6);
-  out_.SetUnknown2Bytes(SpacedHeaderBytes(data, kUnknown2Offset, 12));
-  map_.AddHeaderSpan(SpanKind::kUnknown2, kUnknown2Offset, 12);
+  out_.SetUnknown1Bytes(SpacedHeaderBytes(data, kUnknown1Offset, kUnknown1Length));
+  map_.AddHeaderSpan(SpanKind::kUnknown1, kUnknown1Offset, kUnknown1Length);
+  out_.SetUnknown2Bytes(SpacedHeaderBytes(data, kUnknown2Offset, kUnknown2Length));
+  map_.AddHeaderSpan(SpanKind::kUnknown2, kUnknown2Offset, kUnknown2Length);
 
   // The count comes from the file: reserve no more symbols than the image really holds.
   std::u16string symbols;
   const std::size_t symbolsInImage =
-      data.size() > kSymbolsOffset ? (data.size() - kSymbolsOffset) / 2 : 0;
+      data.size() > kSymbolsOffset ? (data.size() - kSymbolsOffset) / kWordLength : 0;
   symbols.reserve(std::min<std::size_t>(static_cast<std::size_t>(symbolCount_), symbolsInImage));
-  const std::uint32_t symbolBytes = 2u * static_cast<std::uint32_t>(symbolCount_);
+  const std::uint32_t symbolBytes = kWordLength * static_cast<std::uint32_t>(symbolCount_);
   place_ = {Step::kSymbols, N_("Symbols"), kSymbolsOffset, symbolBytes, 0, 0};
-  for (std::uint32_t j = 0; j < symbolBytes; j += 2)
+  for (std::uint32_t j = 0; j < symbolBytes; j += kWordLength)
     symbols.push_back(GetWideChar(data, kSymbolsOffset + j));
   if (symbolBytes > 0) map_.AddHeaderSpan(SpanKind::kSymbols, kSymbolsOffset, symbolBytes);
-  out_.SetSymbols(symbols);
-  Log(Translate(N_("Symbols: ")) + symbols);
+  symbols_ = std::move(symbols);
+  out_.SetSymbols(symbols_);
+  Log(Translate(N_("Symbols: ")) + symbols_);
 
   std::string offsets;
-  for (int k = 0; k < 10; ++k) {
-    blockOffsets_[k] = GetWord(data, kBlockOffsetsOffset + 2 * k);
+  for (int k = 0; k < kBlockCount; ++k) {
+    blockOffsets_[k] = GetWord(data, kBlockOffsetsOffset + kWordLength * k);
     offsets += (k == 0 ? "$" : " $") + HexNumber(blockOffsets_[k], 4);
   }
-  map_.AddHeaderSpan(SpanKind::kBlockOffsets, kBlockOffsetsOffset, 20);
+  map_.AddHeaderSpan(SpanKind::kBlockOffsets, kBlockOffsetsOffset, kBlockCount * kWordLength);
   Log(Translate(N_("Block offsets: ")) + Widen(offsets));
 
   std::int32_t blocksBase;
-  if (GetByte(data, kFormatOffset) != 0) {
+  if (GetByte(data, kFormatOffset) != kSupportedFormat) {
     unsupportedFormat_ = true;
-    map_.AddHeaderSpan(SpanKind::kFormat, kFormatOffset, 1);
+    map_.AddHeaderSpan(SpanKind::kFormat, kFormatOffset, kFormatLength);
     Log(Translate(N_("Warning! Unsupported format!")));
     blocksBase = kFormatOffset;
   } else {
     unsupportedFormat_ = false;
-    map_.AddHeaderSpan(SpanKind::kSymbolBases, kFormatOffset, 12);
+    map_.AddHeaderSpan(SpanKind::kSymbolBases, kSymbolBasesOffset, kSymbolBaseCount);
     std::string hexBases, decimalBases;
-    for (int i = 0; i < 12; ++i) {
-      symbolBases_[i] = GetByte(data, kFormatOffset + i);
+    for (int i = 0; i < kSymbolBaseCount; ++i) {
+      symbolBases_[i] = GetByte(data, kSymbolBasesOffset + i);
       hexBases += " $" + HexNumber(symbolBases_[i], 2);
       decimalBases += " " + std::to_string(symbolBases_[i]);
     }
     Log(Translate(N_("Symbol bases: ")) + Widen(hexBases));
     Log(Translate(N_("Symbol bases: ")) + Widen(decimalBases));
-    blocksBase = static_cast<std::int32_t>(kSymbolsOffset) + 2 * symbolCount_;
+    blocksBase = static_cast<std::int32_t>(kSymbolsOffset + symbolBytes);
   }
   Log(Translate(N_("Blocks base: ")) + u"$" + Widen(HexNumber(blocksBase, 2)));
 
-  // Word decoding reads the symbol text back from the symbols field.
-  rowSource_ = std::make_shared<RowSource>(fileData_, out_.Symbols(), symbolBases_,
+  rowSource_ = std::make_shared<RowSource>(fileData_, symbols_, symbolBases_,
                                            Translate(N_("------- Block ")));
-  for (std::int32_t k = 1; k <= 10; ++k) ParseBlock(k, blocksBase);
+  for (std::int32_t k = 1; k <= kBlockCount; ++k) ParseBlock(k, blocksBase);
 }
 
 void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
-  if (blockNumber < 1 || blockNumber > 10) throw RangeError();
+  if (blockNumber < 1 || blockNumber > kBlockCount) throw RangeError();
   if (!rowSource_) throw RangeError();  // no header has been read
   const ByteImage& data = *fileData_;
   const std::uint32_t start =
       static_cast<std::uint32_t>(blocksBase + blockOffsets_[blockNumber - 1]);
   place_ = {Step::kBlockStart, nullptr, start, 1, blockNumber, 0};
   const std::uint8_t startByte = GetByte(data, start);
-  if (startByte != 0xC0 && startByte != 0xA0) throw InvalidBlockStart();
+  if (startByte != kBlockStartByte && startByte != kOtherBlockStartByte) throw InvalidBlockStart();
   map_.AddBlockStart(blockNumber, start);
   place_.step = Step::kExtent;
 
   std::uint32_t extent;
-  if (blockNumber < 10) {
+  if (blockNumber < kBlockCount) {
     const std::int32_t difference = static_cast<std::int32_t>(blockOffsets_[blockNumber]) -
                                     static_cast<std::int32_t>(blockOffsets_[blockNumber - 1]);
     if (difference < 0) throw RangeError();
@@ -307,12 +274,12 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
   place_.needs = std::max<std::uint32_t>(extent, 1) + 1;
   std::uint32_t i = 1;
   std::uint8_t byte = GetByte(data, start + i);
-  while (i < extent && byte != 0xFF) {
+  while (i < extent && byte != kBodyEndByte) {
     ++i;
     byte = GetByte(data, start + i);
   }
   place_.step = Step::kOther;
-  if (i < extent) map_.AddBodyEnd(blockNumber, start + i);  // an 0xFF byte ended the body
+  if (i < extent) map_.AddBodyEnd(blockNumber, start + i);  // an end byte ended the body
   const std::uint32_t bodyStart = start + 1;
   const std::uint32_t bodyEnd = start + i;
   if (bodyEnd == bodyStart) return;
@@ -416,7 +383,7 @@ void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
       records.Add(pos);
       scanned = recordEnd;
       DecodeWord(std::span<const std::uint8_t>(data.data() + dataStart, recordEnd - dataStart),
-                 static_cast<std::uint8_t>(first >> 4));
+                 XNibble(first));
       ++recordRows;
       pos = recordEnd;
     }
@@ -430,7 +397,7 @@ void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
 }
 
 void Analysis::DecodeWord(std::span<const std::uint8_t> data, std::uint8_t xNibble) {
-  if (!unsupportedFormat_ && (xNibble < 8 || xNibble > 11))
+  if (!unsupportedFormat_ && DecodesWord(xNibble))
     rowSource_->Check(data, [this] { LogDecodeError(); });
   NextRowNumber();
 }

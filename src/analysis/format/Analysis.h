@@ -13,32 +13,30 @@
 #include "format/AnalysisOutputs.h"
 #include "format/BlockRecords.h"
 #include "format/ByteImage.h"
+#include "format/WdbLayout.h"
 #include "log/BlockTrace.h"
 #include "rows/RowSource.h"
 #include "structure/StructureMap.h"
 
 namespace vorlex {
 
-// The length rule: how many data bytes follow a record header whose first byte is `first`.
-// Throws RangeError for x nibble 12 to 15 with len nibble 0 or 1.
-std::uint32_t RecordDataLength(std::uint8_t first);
-
 class Analysis {
  public:
   explicit Analysis(AnalysisOutputs& outputs);
 
-  // The Open flow once a file is chosen: empties the word list, the hex view, the log, the info
-  // line and the three fields, sets RowCounter to 1, reads the file (a failed read leaves an
-  // empty byte image) and runs ParseHeader. Every AnalysisError propagates.
+  // The Open flow once a file is chosen: empties the word list, the log, the info line and the
+  // three fields, sets RowCounter to 1, reads the file (a failed read leaves an empty byte
+  // image) and runs ParseHeader. Every AnalysisError propagates. The window empties its hex
+  // view itself.
   void Open(const std::filesystem::path& fileName);
 
   // The same flow over an image that is already in memory.
   void OpenImage(ByteImage image);
 
-  // Reports the header, then scans blocks 1 to 10.
+  // Reports the header, then scans blocks 1 to kBlockCount.
   void ParseHeader();
 
-  // Scans block `blockNumber` (1 to 10) whose offsets are relative to blocksBase.
+  // Scans block `blockNumber` (1 to kBlockCount) whose offsets are relative to blocksBase.
   void ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase);
 
   // Decodes one word record's data and numbers its word row: decode errors are counted for the
@@ -49,8 +47,10 @@ class Analysis {
   const ByteImage& FileData() const { return *fileData_; }
   const std::shared_ptr<const ByteImage>& FileDataPtr() const { return fileData_; }
   std::int32_t SymbolCount() const { return symbolCount_; }
-  const std::array<std::uint16_t, 10>& BlockOffsets() const { return blockOffsets_; }
-  const std::array<std::uint8_t, 12>& SymbolBases() const { return symbolBases_; }
+  // The symbol text that words are decoded with, as the header gave it.
+  const std::u16string& Symbols() const { return symbols_; }
+  const std::array<std::uint16_t, kBlockCount>& BlockOffsets() const { return blockOffsets_; }
+  const std::array<std::uint8_t, kSymbolBaseCount>& SymbolBases() const { return symbolBases_; }
   bool UnsupportedFormat() const { return unsupportedFormat_; }
   std::int32_t RowCounter() const { return rowCounter_; }
   // What the last Open read, kept also when it failed; record spans come from its word rows.
@@ -82,8 +82,9 @@ class Analysis {
   AnalysisOutputs& out_;
   std::shared_ptr<const ByteImage> fileData_;
   std::int32_t symbolCount_ = 0;
-  std::array<std::uint16_t, 10> blockOffsets_{};
-  std::array<std::uint8_t, 12> symbolBases_{};
+  std::u16string symbols_;
+  std::array<std::uint16_t, kBlockCount> blockOffsets_{};
+  std::array<std::uint8_t, kSymbolBaseCount> symbolBases_{};
   bool unsupportedFormat_ = false;
   std::int32_t rowCounter_ = 0;
   StructureMap map_;

@@ -1,6 +1,6 @@
 #pragma once
-// The outputs the analysis writes into: the log, the info line, the three header fields, the
-// word list and the hex view. The program's windows and the command-line tool implement it.
+// The outputs the analysis writes into: the log, the info line, the three header fields and the
+// word list. The program's windows and the command-line tool implement it.
 
 #include <memory>
 #include <string>
@@ -15,7 +15,6 @@ class AnalysisOutputs {
   virtual ~AnalysisOutputs() = default;
 
   virtual void ClearRows() = 0;
-  virtual void ClearHex() = 0;
   virtual void ClearLog() = 0;
 
   // Appends one line to the log.
@@ -25,8 +24,6 @@ class AnalysisOutputs {
 
   virtual void SetInfo(std::u16string text) = 0;
   virtual void SetSymbols(std::u16string text) = 0;
-  // The symbol text as the symbols field holds it now; word decoding reads it back.
-  virtual std::u16string Symbols() const = 0;
   virtual void SetUnknown1Bytes(std::u16string text) = 0;
   virtual void SetUnknown2Bytes(std::u16string text) = 0;
 

@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "format/ByteImage.h"
+#include "format/WdbLayout.h"
 
 namespace vorlex {
-
-namespace {
-constexpr std::uint32_t kRecordHeaderSize = 3;
-}  // namespace
 
 BlockRecords::BlockRecords(int block, std::uint32_t blockStart, std::uint32_t bodyStart,
                            std::uint32_t bodyEnd)

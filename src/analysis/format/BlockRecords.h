@@ -11,7 +11,7 @@ namespace vorlex {
 
 class BlockRecords {
  public:
-  // block: 1 to 10; blockStart: the file offset of its start byte; the body spans
+  // block: 1 to kBlockCount; blockStart: the file offset of its start byte; the body spans
   // [bodyStart, bodyEnd) of the image.
   BlockRecords(int block, std::uint32_t blockStart, std::uint32_t bodyStart, std::uint32_t bodyEnd);
 

@@ -13,13 +13,11 @@ namespace vorlex {
 class RecordedOutputs final : public AnalysisOutputs {
  public:
   void ClearRows() override { rows.Clear(); }
-  void ClearHex() override { ++hexClears; }
   void ClearLog() override { log.Clear(); }
   void AppendLogLine(std::u16string line) override { log.AppendLine(std::move(line)); }
   void AppendLogBatch(LogBatch batch) override { log.AppendBatch(std::move(batch)); }
   void SetInfo(std::u16string text) override { info = std::move(text); }
   void SetSymbols(std::u16string text) override { symbols = std::move(text); }
-  std::u16string Symbols() const override { return symbols; }
   void SetUnknown1Bytes(std::u16string text) override { unknown1 = std::move(text); }
   void SetUnknown2Bytes(std::u16string text) override { unknown2 = std::move(text); }
   void AddBlockRows(BlockRows blockRows) override { rows.Add(std::move(blockRows)); }
@@ -30,7 +28,6 @@ class RecordedOutputs final : public AnalysisOutputs {
   std::u16string symbols;
   std::u16string unknown1;
   std::u16string unknown2;
-  int hexClears = 0;
 };
 
 }  // namespace vorlex

@@ -4,19 +4,15 @@
 
 namespace vorlex {
 
-namespace {
-constexpr std::uint32_t kRecordHeaderSize = 3;
-}  // namespace
-
 RowSource::RowSource(std::shared_ptr<const ByteImage> image, std::u16string symbols,
-                     std::array<std::uint8_t, 12> bases, std::u16string blockCaption)
+                     std::array<std::uint8_t, kSymbolBaseCount> bases, std::u16string blockCaption)
     : image_(std::move(image)),
       symbols_(std::move(symbols)),
       bases_(bases),
       blockCaption_(std::move(blockCaption)) {
   for (unsigned base = 0; base < 16; ++base)
     for (unsigned offset = 0; offset < 16; ++offset)
-      positions_[base << 4 | offset] = base > 10                                      ? kRefused
+      positions_[base << 4 | offset] = base > kHighestBaseDigit                       ? kRefused
                                        : offset + bases_[base] + 1u > symbols_.size() ? kOutside
                                                                                       : kSymbol;
 }
@@ -50,9 +46,9 @@ std::u16string RowSource::Cell(const WordRow& row, int column) const {
   const std::uint8_t first = (*image_)[row.start];
   switch (column) {
     case kColumnX:
-      return std::u16string(1, static_cast<char16_t>(kHexDigits[first >> 4]));
+      return std::u16string(1, static_cast<char16_t>(kHexDigits[XNibble(first)]));
     case kColumnLen:
-      return std::u16string(1, static_cast<char16_t>(kHexDigits[first & 0x0F]));
+      return std::u16string(1, static_cast<char16_t>(kHexDigits[LenNibble(first)]));
     case kColumnUnknown: {
       std::u16string cell;
       const std::uint32_t headerEnd = std::min(row.start + kRecordHeaderSize, row.end);
@@ -72,8 +68,7 @@ std::u16string RowSource::Cell(const WordRow& row, int column) const {
 }
 
 std::u16string RowSource::DecodedCell(const WordRow& row) const {
-  const std::uint8_t x = (*image_)[row.start] >> 4;
-  if (x >= 8 && x <= 11) return {};
+  if (!DecodesWord(XNibble((*image_)[row.start]))) return {};
   const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
   return Decode(Bytes(dataStart, row.end), [] {});
 }

@@ -10,6 +10,7 @@
 
 #include "format/AnalysisError.h"
 #include "format/ByteImage.h"
+#include "format/WdbLayout.h"
 #include "rows/WordRow.h"
 
 namespace vorlex {
@@ -17,7 +18,7 @@ namespace vorlex {
 class RowSource {
  public:
   RowSource(std::shared_ptr<const ByteImage> image, std::u16string symbols,
-            std::array<std::uint8_t, 12> bases, std::u16string blockCaption);
+            std::array<std::uint8_t, kSymbolBaseCount> bases, std::u16string blockCaption);
 
   // The caption (column 0) or cell `column` (1 to 7) of row.
   std::u16string Cell(const WordRow& row, int column) const;
@@ -42,39 +43,32 @@ class RowSource {
  private:
   // What a position with base digit b and offset digit o gives, at [b * 16 + o].
   enum Position : std::uint8_t { kSymbol, kRefused, kOutside };
-  static unsigned Nibble(std::span<const std::uint8_t> data, std::size_t digit) {
-    // The high nibble of a byte comes first.
-    return (data[digit / 2] >> (digit % 2 == 0 ? 4 : 0)) & 0x0Fu;
-  }
 
   std::u16string DecodedCell(const WordRow& row) const;
   std::span<const std::uint8_t> Bytes(std::uint32_t first, std::uint32_t last) const;
 
   std::shared_ptr<const ByteImage> image_;
   std::u16string symbols_;
-  std::array<std::uint8_t, 12> bases_;
+  std::array<std::uint8_t, kSymbolBaseCount> bases_;
   std::u16string blockCaption_;  // translated "------- Block "
   std::array<Position, 256> positions_;
 };
 
 // Record data of n hex digits is read as a first half (digits 1 to n/2, the base digits) and a
 // second half (the offset digits); position i takes base digit i and offset digit i. A base digit
-// of 0 to 10 selects a symbol base; the symbol index is offset + base + 1, counted from 1.
+// up to kHighestBaseDigit selects a symbol base; the symbol index is offset + base + 1, counted
+// from 1.
 template <typename OnSymbol, typename OnRefused>
 void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
                               OnRefused&& onRefused) const {
-  auto nibble = [&data](std::size_t digit) -> unsigned {
-    const std::uint8_t byte = data[digit / 2];
-    return digit % 2 == 0 ? byte >> 4 : byte & 0x0F;
-  };
   const std::size_t positions = data.size();  // half of the 2 * size digits
   for (std::size_t i = 0; i < positions; ++i) {
-    const unsigned baseDigit = nibble(i);
-    if (baseDigit > 10) {
+    const unsigned baseDigit = DataNibble(data, i);
+    if (baseDigit > kHighestBaseDigit) {
       onRefused();
       continue;
     }
-    const std::size_t index = nibble(positions + i) + bases_[baseDigit] + 1u;
+    const std::size_t index = DataNibble(data, positions + i) + bases_[baseDigit] + 1u;
     if (index > symbols_.size()) throw RangeError();
     onSymbol(symbols_[index - 1]);
   }
@@ -86,10 +80,10 @@ void RowSource::Check(std::span<const std::uint8_t> data, OnRefused&& onRefused)
   // Nearly every record holds symbols only: one pass without branches tells so.
   unsigned any = kSymbol;
   for (std::size_t i = 0; i < count; ++i)
-    any |= positions_[Nibble(data, i) << 4 | Nibble(data, count + i)];
+    any |= positions_[DataNibble(data, i) << 4 | DataNibble(data, count + i)];
   if (any == kSymbol) return;
   for (std::size_t i = 0; i < count; ++i) {
-    const Position position = positions_[Nibble(data, i) << 4 | Nibble(data, count + i)];
+    const Position position = positions_[DataNibble(data, i) << 4 | DataNibble(data, count + i)];
     if (position == kSymbol) continue;
     if (position == kOutside) throw RangeError();
     onRefused();

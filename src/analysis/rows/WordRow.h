@@ -31,7 +31,7 @@ struct WordRow {
   std::int32_t recordNumber;  // the record's place in its block from 1; 0 for a block header row
   std::uint32_t start;        // file offset of the full record's first byte
   std::uint32_t end;          // file offset just after the full record
-  std::uint8_t block;         // 1 to 10
+  std::uint8_t block;         // 1 to kBlockCount
   bool blockHeader;           // a block header row rather than a word row
 };
 

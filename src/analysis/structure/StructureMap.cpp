@@ -1,42 +1,11 @@
 #include "structure/StructureMap.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "rows/RowStore.h"
 
 namespace vorlex {
-
-const char* SpanKindName(SpanKind kind) {
-  switch (kind) {
-    case SpanKind::kUnknown1:
-      return "unknown1";
-    case SpanKind::kActiveCount:
-      return "active-count";
-    case SpanKind::kUnknownCount:
-      return "unknown-count";
-    case SpanKind::kUnknown2:
-      return "unknown2";
-    case SpanKind::kBlockOffsets:
-      return "block-offsets";
-    case SpanKind::kSymbolBases:
-      return "symbol-bases";
-    case SpanKind::kFormat:
-      return "format";
-    case SpanKind::kSymbolCount:
-      return "symbol-count";
-    case SpanKind::kSymbols:
-      return "symbols";
-    case SpanKind::kBlockStart:
-      return "block-start";
-    case SpanKind::kRecord:
-      return "record";
-    case SpanKind::kBodyEnd:
-      return "body-end";
-    case SpanKind::kStop:
-      return "stop";
-  }
-  return "";
-}
 
 void StructureMap::Clear() {
   header_.clear();
@@ -49,14 +18,14 @@ void StructureMap::AddHeaderSpan(SpanKind kind, std::uint32_t offset, std::uint3
   header_.push_back({offset, length, kind, 0, 0, kNoRow});
 }
 
-bool StructureMap::OnHeader(std::uint32_t offset) const {
-  return std::any_of(header_.begin(), header_.end(), [offset](const Span& span) {
-    return offset >= span.offset && offset < span.End();
-  });
+const Span* StructureMap::HeaderSpanAt(std::uint32_t offset) const {
+  const auto span =
+      std::ranges::find_if(header_, [offset](const Span& s) { return s.Holds(offset); });
+  return span != header_.end() ? &*span : nullptr;
 }
 
 void StructureMap::AddBlockStart(int block, std::uint32_t offset) {
-  if (OnHeader(offset)) return;
+  if (HeaderSpanAt(offset)) return;
   Block& b = blocks_.at(static_cast<std::size_t>(block - 1));
   b.started = true;
   b.start = offset;
@@ -73,7 +42,7 @@ void StructureMap::SetRecordRows(int block, std::uint32_t first, std::uint32_t c
 }
 
 void StructureMap::AddBodyEnd(int block, std::uint32_t offset) {
-  if (OnHeader(offset)) return;
+  if (HeaderSpanAt(offset)) return;
   blocks_.at(static_cast<std::size_t>(block - 1)).bodyEnd = offset;
 }
 
@@ -117,21 +86,16 @@ Span StructureMap::RecordSpan(const RowStore& rows, int block, std::uint32_t ind
 
 std::vector<Span> StructureMap::FixedSpans() const {
   std::vector<Span> spans = header_;
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= kBlockCount; ++n) {
     const Block& b = blocks_[static_cast<std::size_t>(n - 1)];
     const auto block = static_cast<std::uint8_t>(n);
     if (b.started) spans.push_back({b.start, 1, SpanKind::kBlockStart, block, 0, b.headerRow});
     if (b.bodyEnd) spans.push_back({*b.bodyEnd, 1, SpanKind::kBodyEnd, block, 0, kNoRow});
   }
   // Blocks that share a start position keep their order; the stop comes after what it follows.
-  std::stable_sort(spans.begin(), spans.end(),
-                   [](const Span& a, const Span& b) { return a.offset < b.offset; });
-  if (stop_) {
-    const auto at = std::upper_bound(
-        spans.begin(), spans.end(), stop_->offset,
-        [](std::uint32_t offset, const Span& span) { return offset < span.offset; });
-    spans.insert(at, *stop_);
-  }
+  std::ranges::stable_sort(spans, {}, &Span::offset);
+  if (stop_)
+    spans.insert(std::ranges::upper_bound(spans, stop_->offset, {}, &Span::offset), *stop_);
   return spans;
 }
 
@@ -140,7 +104,7 @@ void StructureMap::ForEachSpan(const RowStore& rows,
   // Two ascending streams: the few fixed spans and the records, block after block.
   const std::vector<Span> fixed = FixedSpans();
   auto next = fixed.begin();
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= kBlockCount; ++n) {
     const Block& b = blocks_[static_cast<std::size_t>(n - 1)];
     for (std::uint32_t i = 0; i < b.records; ++i) {
       const Span record = RecordSpan(rows, n, i);
@@ -158,9 +122,8 @@ std::vector<Span> StructureMap::Spans(const RowStore& rows) const {
 }
 
 std::optional<Span> StructureMap::SpanAt(const RowStore& rows, std::uint32_t offset) const {
-  for (const Span& span : header_)
-    if (offset >= span.offset && offset < span.End()) return span;
-  for (int n = 1; n <= 10; ++n) {
+  if (const Span* header = HeaderSpanAt(offset)) return *header;
+  for (int n = 1; n <= kBlockCount; ++n) {
     const Block& b = blocks_[static_cast<std::size_t>(n - 1)];
     if (b.started && b.start == offset)
       return Span{b.start, 1, SpanKind::kBlockStart, static_cast<std::uint8_t>(n), 0, b.headerRow};
@@ -171,15 +134,10 @@ std::optional<Span> StructureMap::SpanAt(const RowStore& rows, std::uint32_t off
     const RowStore::ByteRange last = rows.Bytes(b.firstRecordRow + b.records - 1);
     if (offset < first.start || offset >= last.end) continue;
     // The last record that starts at or before offset; records follow one another.
-    std::uint32_t low = 0, high = b.records;
-    while (high - low > 1) {
-      const std::uint32_t middle = low + (high - low) / 2;
-      if (rows.Bytes(b.firstRecordRow + middle).start <= offset)
-        low = middle;
-      else
-        high = middle;
-    }
-    return RecordSpan(rows, n, low);
+    const auto after = std::ranges::partition_point(
+        std::views::iota(std::uint32_t{0}, b.records),
+        [&](std::uint32_t index) { return rows.Bytes(b.firstRecordRow + index).start <= offset; });
+    return RecordSpan(rows, n, *std::ranges::prev(after));
   }
   return std::nullopt;
 }

@@ -12,28 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "format/WdbLayout.h"
+#include "structure/SpanKinds.h"
+
 namespace vorlex {
 
 class RowStore;
-
-enum class SpanKind : std::uint8_t {
-  kUnknown1,
-  kActiveCount,
-  kUnknownCount,
-  kUnknown2,
-  kBlockOffsets,
-  kSymbolBases,
-  kFormat,
-  kSymbolCount,
-  kSymbols,
-  kBlockStart,
-  kRecord,
-  kBodyEnd,
-  kStop,
-};
-
-// The name of a kind as vorlex-dump --map writes it: "unknown1", "active-count", ...
-const char* SpanKindName(SpanKind kind);
 
 inline constexpr std::uint32_t kNoRow = UINT32_MAX;
 
@@ -41,11 +25,12 @@ struct Span {
   std::uint32_t offset = 0;
   std::uint32_t length = 0;
   SpanKind kind = SpanKind::kStop;
-  std::uint8_t block = 0;      // 1 to 10 for block spans, 0 otherwise
+  std::uint8_t block = 0;      // 1 to kBlockCount for block spans, 0 otherwise
   std::int32_t record = 0;     // the record's number in its block; 0 when not a record
   std::uint32_t row = kNoRow;  // the row store index of its word row or block header row
 
   std::uint32_t End() const { return offset + length; }
+  bool Holds(std::uint32_t at) const { return at >= offset && at < End(); }
   bool operator==(const Span&) const = default;
 };
 
@@ -96,12 +81,13 @@ class StructureMap {
     std::optional<std::uint32_t> bodyEnd;
   };
   Span RecordSpan(const RowStore& rows, int block, std::uint32_t index) const;
-  bool OnHeader(std::uint32_t offset) const;
+  // The header span that holds the byte at offset, or null.
+  const Span* HeaderSpanAt(std::uint32_t offset) const;
   // The spans other than records, in ascending offset order.
   std::vector<Span> FixedSpans() const;
 
   std::vector<Span> header_;  // header fields and symbols, in the order read
-  std::array<Block, 10> blocks_{};
+  std::array<Block, kBlockCount> blocks_{};
   std::optional<Span> stop_;
   std::u16string stopDetails_;
 };

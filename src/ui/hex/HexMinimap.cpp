@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "format/WdbLayout.h"
 #include "hex/StructureShade.h"
 
 namespace vorlex::ui {
 
 namespace {
 constexpr int kWidth = 14;
-constexpr std::uint32_t kSymbolsOffset = 58;
 }  // namespace
 
 HexMinimap::HexMinimap(QWidget* parent) : QWidget(parent) {
@@ -58,11 +58,11 @@ void HexMinimap::paintEvent(QPaintEvent*) {
     };
     const std::uint32_t headerEnd = map_->HeaderEnd();
     if (headerEnd > 0) region(0, headerEnd, StructureShade::kHeader);
-    // The symbol table follows the header's fixed fields at offset 58.
+    // The symbol table follows the header's fixed fields.
     if (const std::optional<Span> symbols = map_->SpanAt(*rows_, kSymbolsOffset);
         symbols && symbols->kind == SpanKind::kSymbols)
       region(symbols->offset, symbols->End(), StructureShade::kSymbols);
-    for (int block = 1; block <= 10; ++block) {
+    for (int block = 1; block <= kBlockCount; ++block) {
       const std::optional<std::uint32_t> start = map_->BlockStart(block);
       if (!start) continue;
       const std::uint32_t end = *map_->BlockEnd(*rows_, block);

@@ -352,38 +352,14 @@ void HexView::PaintStop(QPainter& painter, std::size_t first, int visible) const
 }
 
 QString HexView::SpanText(const Span& span) const {
-  switch (span.kind) {
-    case SpanKind::kUnknown1:
-      return Tr(N_("unknown 1"));
-    case SpanKind::kActiveCount:
-      return Tr(N_("active count"));
-    case SpanKind::kUnknownCount:
-      return Tr(N_("unknown count"));
-    case SpanKind::kUnknown2:
-      return Tr(N_("unknown 2"));
-    case SpanKind::kBlockOffsets:
-      return Tr(N_("block offsets"));
-    case SpanKind::kSymbolBases:
-      return Tr(N_("symbol bases"));
-    case SpanKind::kFormat:
-      return Tr(N_("format"));
-    case SpanKind::kSymbolCount:
-      return Tr(N_("symbol count"));
-    case SpanKind::kSymbols:
-      return Tr(N_("symbols"));
-    case SpanKind::kBlockStart:
-      return Tr(N_("block %1 start")).arg(span.block);
-    case SpanKind::kBodyEnd:
-      return Tr(N_("block %1 body end")).arg(span.block);
-    case SpanKind::kRecord: {
-      QString decoded = QString::fromStdU16String(rows_->Cell(span.row, kColumnDecoded));
-      decoded.removeIf([](QChar c) { return c.unicode() < 0x20; });
-      return Tr(N_("block %1, record %2: %3")).arg(span.block).arg(span.record).arg(decoded);
-    }
-    case SpanKind::kStop:
-      break;
+  const QString text = Tr(SpanKindOf(span.kind).description);
+  if (span.kind == SpanKind::kRecord) {
+    QString decoded = QString::fromStdU16String(rows_->Cell(span.row, kColumnDecoded));
+    decoded.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    return text.arg(span.block).arg(span.record).arg(decoded);
   }
-  return {};
+  // Header spans belong to no block.
+  return span.block > 0 ? text.arg(span.block) : text;
 }
 
 QString HexView::ToolTipAt(QPoint point) const {
@@ -394,9 +370,8 @@ QString HexView::ToolTipAt(QPoint point) const {
   const std::optional<Span> span = SpanAt(*byte);
   text += QLatin1Char('\n') + (span ? SpanText(*span) : Tr(N_("unclaimed")));
   if (map_ && map_->HasStop() && map_->Stop()->offset == *byte)
-    text +=
-        QLatin1Char('\n') +
-        Tr(N_("the analysis stopped here: %1")).arg(QString::fromStdU16String(map_->StopDetails()));
+    text += QLatin1Char('\n') + Tr(SpanKindOf(SpanKind::kStop).description)
+                                    .arg(QString::fromStdU16String(map_->StopDetails()));
   return text;
 }
 

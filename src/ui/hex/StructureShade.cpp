@@ -1,5 +1,7 @@
 #include "hex/StructureShade.h"
 
+#include <algorithm>
+
 #include "common/UiText.h"
 #include "text/Translate.h"
 
@@ -18,20 +20,11 @@ QColor Mix(const QColor& base, const QColor& tint, double amount) {
 
 StructureShade ShadeOf(const std::optional<Span>& span) {
   if (!span) return StructureShade::kUnclaimed;
-  switch (span->kind) {
-    case SpanKind::kSymbols:
-      return StructureShade::kSymbols;
-    case SpanKind::kBlockStart:
-      return StructureShade::kBlockStart;
-    case SpanKind::kRecord:
-      return span->record % 2 == 1 ? StructureShade::kRecord : StructureShade::kOtherRecord;
-    case SpanKind::kBodyEnd:
-      return StructureShade::kBodyEnd;
-    case SpanKind::kStop:
-      return StructureShade::kStop;
-    default:
-      return StructureShade::kHeader;
-  }
+  const StructureShade shade = SpanKindOf(span->kind).shade;
+  // Neighbouring records alternate: the even ones take the other shade.
+  if (shade == StructureShade::kRecord && span->record % 2 == 0)
+    return StructureShade::kOtherRecord;
+  return shade;
 }
 
 QColor ShadeColour(StructureShade shade, const QPalette& palette) {
@@ -58,32 +51,11 @@ QColor ShadeColour(StructureShade shade, const QPalette& palette) {
 }
 
 QString ShadeName(StructureShade shade) {
-  const char* name = "";
-  switch (shade) {
-    case StructureShade::kUnclaimed:
-      name = N_("unclaimed");
-      break;
-    case StructureShade::kHeader:
-      name = N_("header");
-      break;
-    case StructureShade::kSymbols:
-      name = N_("symbols");
-      break;
-    case StructureShade::kBlockStart:
-      name = N_("block start");
-      break;
-    case StructureShade::kRecord:
-    case StructureShade::kOtherRecord:
-      name = N_("records");
-      break;
-    case StructureShade::kBodyEnd:
-      name = N_("body end");
-      break;
-    case StructureShade::kStop:
-      name = N_("stop");
-      break;
-  }
-  return Tr(name);
+  if (shade == StructureShade::kUnclaimed) return Tr(N_("unclaimed"));
+  if (shade == StructureShade::kOtherRecord) shade = StructureShade::kRecord;
+  // The kinds of one shade share its caption.
+  const auto kind = std::ranges::find(kSpanKinds, shade, &SpanKindInfo::shade);
+  return kind != kSpanKinds.end() ? Tr(kind->caption) : QString();
 }
 
 }  // namespace vorlex::ui

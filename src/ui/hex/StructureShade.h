@@ -1,29 +1,19 @@
 #pragma once
-// How the hex view and its legend colour a byte by the span that holds it: one shade for the
-// header fields, one for the symbol table, block start bytes, two alternating shades for the
-// records of a block, body ends; unclaimed bytes stay plain. The shades are the view's base
-// colour tinted a little, so that they suit light and dark palettes alike.
+// The colours and legend names of the structure shades in the hex view, its legend and its
+// minimap. Which shade a span takes is said by the table of span kinds; the colours are the
+// view's base colour tinted a little, so that they suit light and dark palettes alike.
 
 #include <QColor>
 #include <QPalette>
 #include <QString>
 #include <optional>
 
+#include "structure/SpanKinds.h"
 #include "structure/StructureMap.h"
 
 namespace vorlex::ui {
 
-enum class StructureShade {
-  kUnclaimed,
-  kHeader,
-  kSymbols,
-  kBlockStart,
-  kRecord,       // odd records of a block
-  kOtherRecord,  // even records of a block
-  kBodyEnd,
-  kStop,  // the mark where a failed analysis stopped
-};
-
+// The shade of the byte that `span` holds; unclaimed without a span.
 StructureShade ShadeOf(const std::optional<Span>& span);
 
 // The background of a byte in this shade; unclaimed bytes have the palette's base colour.

@@ -92,8 +92,8 @@ void HeaderPanel::SetInfoToolTip(const QString& text) {
 }
 
 void HeaderPanel::SetSymbols(const QString& text) {
-  // The field keeps the whole symbol text, a U+0000 symbol and those after it included:
-  // decoding reads it back.
+  // The field shows the whole symbol text, a U+0000 symbol and those after it included (its
+  // length limit is raised above a line edit's default for the 65535 symbols a header can hold).
   SetField(*symbolsEdit_, text);
 }
 
@@ -103,10 +103,6 @@ void HeaderPanel::SetUnknown1(const QString& text) {
 
 void HeaderPanel::SetUnknown2(const QString& text) {
   SetField(*unknown2Edit_, text);
-}
-
-QString HeaderPanel::Symbols() const {
-  return symbolsEdit_->text();
 }
 
 void HeaderPanel::SetField(QLineEdit& field, const QString& text) {

@@ -31,8 +31,6 @@ class HeaderPanel : public QFrame {
   void SetSymbols(const QString& text);
   void SetUnknown1(const QString& text);
   void SetUnknown2(const QString& text);
-  // The symbol text as the field holds it.
-  QString Symbols() const;
 
  private:
   QToolButton* ActionButton(QAction& action);

@@ -2,9 +2,8 @@
 
 namespace vorlex::ui {
 
-MainOutputs::MainOutputs(WordListModel& words, LogView& log, HeaderPanel& header,
-                         std::function<void()> clearHex)
-    : words_(words), log_(log), header_(header), clearHex_(std::move(clearHex)) {}
+MainOutputs::MainOutputs(WordListModel& words, LogView& log, HeaderPanel& header)
+    : words_(words), log_(log), header_(header) {}
 
 void MainOutputs::AppendLogLine(std::u16string line) {
   log_.AppendLine(std::move(line));

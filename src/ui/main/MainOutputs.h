@@ -1,8 +1,6 @@
 #pragma once
-// The analysis' outputs as the main window shows them: the word list, the log, the header panel's
-// info line and three fields, and the hex view's memo.
-
-#include <functional>
+// The analysis' outputs as the main window shows them: the word list, the log, and the header
+// panel's info line and three fields.
 
 #include "format/AnalysisOutputs.h"
 #include "log/LogView.h"
@@ -13,17 +11,14 @@ namespace vorlex::ui {
 
 class MainOutputs final : public AnalysisOutputs {
  public:
-  MainOutputs(WordListModel& words, LogView& log, HeaderPanel& header,
-              std::function<void()> clearHex);
+  MainOutputs(WordListModel& words, LogView& log, HeaderPanel& header);
 
   void ClearRows() override { words_.Clear(); }
-  void ClearHex() override { clearHex_(); }
   void ClearLog() override { log_.Clear(); }
   void AppendLogLine(std::u16string line) override;
   void AppendLogBatch(LogBatch batch) override { log_.AppendBatch(std::move(batch)); }
   void SetInfo(std::u16string text) override;
   void SetSymbols(std::u16string text) override;
-  std::u16string Symbols() const override { return header_.Symbols().toStdU16String(); }
   void SetUnknown1Bytes(std::u16string text) override;
   void SetUnknown2Bytes(std::u16string text) override;
   void AddBlockRows(BlockRows rows) override { words_.Add(std::move(rows)); }
@@ -32,7 +27,6 @@ class MainOutputs final : public AnalysisOutputs {
   WordListModel& words_;
   LogView& log_;
   HeaderPanel& header_;
-  std::function<void()> clearHex_;
 };
 
 }  // namespace vorlex::ui

@@ -68,9 +68,7 @@ MainWindow::MainWindow(UiHooks hooks) : QWidget(nullptr), hooks_(std::move(hooks
   // A file dropped on the window is opened.
   connect(new FileDropFilter(*this), &FileDropFilter::FileDropped, this, &MainWindow::OpenPath);
 
-  outputs_ = std::make_unique<MainOutputs>(list_->Words(), *log_, *header_, [this] {
-    if (hex_) hex_->ClearMemo();
-  });
+  outputs_ = std::make_unique<MainOutputs>(list_->Words(), *log_, *header_);
   analysis_ = std::make_unique<Analysis>(*outputs_);
 
   // The caption is not translated; from here on it is the title of every message box too.
@@ -207,6 +205,7 @@ void MainWindow::Open(const QString& fileName, QString& details) {
   setWindowTitle(QString::fromLatin1(kCaption) + QStringLiteral(" \u2014 ") + file.fileName());
   header_->SetInfoToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
   BusyCursor busy;
+  if (hex_) hex_->ClearMemo();  // the next showing dumps the new file
   try {
     OpenScope scope(list_->Words(), *log_);
     analysis_->Open(ToFilePath(fileName));
