@@ -9,6 +9,7 @@
 
 #include "DumpOptions.h"
 #include "DumpWriter.h"
+#include "StandardOutput.h"
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
 #include "format/FileReader.h"
@@ -33,14 +34,17 @@ std::filesystem::path ProgramFile(const char* argv0) {
 }
 
 // Runs the Open flow over the file, or over standard input for "-", and returns the failure's
-// message as the message box would show it.
-std::optional<std::u16string> Analyse(vorlex::Analysis& analysis, const std::string& file) {
+// message as the message box would show it. `fileChanged` tells whether the file changed while
+// it was read, which the failure's details describe.
+std::optional<std::u16string> Analyse(vorlex::Analysis& analysis, const std::string& file,
+                                      bool& fileChanged) {
   try {
     if (file == "-")
       analysis.OpenImage(vorlex::ReadStandardInput());
     else
       analysis.Open(std::filesystem::path(file));
   } catch (const vorlex::AnalysisError& e) {
+    fileChanged = !e.Details().empty();
     return vorlex::MessageBoxText(vorlex::Utf8ToUtf16(e.what()));
   } catch (const std::bad_alloc&) {
     return vorlex::MessageBoxText(u"Out of memory");
@@ -61,18 +65,16 @@ int main(int argc, char** argv) {
     std::fputs(vorlex::cli::UsageErrorText(e.what()).c_str(), stderr);
     return kUsageError;
   }
-  if (options.help) {
-    std::fputs(vorlex::cli::DumpUsage().c_str(), stdout);
-    return kCompleted;
-  }
-  if (options.version) {
-    std::puts("vorlex-dump " VORLEX_VERSION);
-    return kCompleted;
+  if (options.help || options.version) {
+    vorlex::Utf8Output out(stdout);
+    out.Raw(options.help ? vorlex::cli::DumpUsage() : "vorlex-dump " VORLEX_VERSION "\n");
+    return vorlex::cli::CloseStandardOutput(out, kCompleted);
   }
 
   vorlex::RecordedOutputs outputs;
   vorlex::Analysis analysis(outputs);
-  const std::optional<std::u16string> error = Analyse(analysis, options.file);
+  bool fileChanged = false;
+  const std::optional<std::u16string> error = Analyse(analysis, options.file, fileChanged);
 
   // The display order, for the formats that list the rows; JSON lines in record order make it
   // piece by piece as they go.
@@ -121,10 +123,11 @@ int main(int argc, char** argv) {
   if (error)
     std::fprintf(stderr, "vorlex-dump: %s: %s\n", options.file.c_str(),
                  vorlex::Utf16ToUtf8(*error).c_str());
-  // With the map, where the analysis stopped and why, as the window's details say it.
-  if (error && options.format == vorlex::cli::OutputFormat::kMap && analysis.Map().HasStop())
+  // Where the analysis stopped and why, as the window's details say it: with the map, and in
+  // every form when the file changed while it was read.
+  if (error && (options.format == vorlex::cli::OutputFormat::kMap || fileChanged) &&
+      analysis.Map().HasStop())
     std::fprintf(stderr, "vorlex-dump: %s: %s\n", options.file.c_str(),
                  vorlex::Utf16ToUtf8(analysis.Map().StopDetails()).c_str());
-  if (out.Failed()) return kAnalysisFailed;
-  return error ? kAnalysisFailed : kCompleted;
+  return vorlex::cli::CloseStandardOutput(out, error ? kAnalysisFailed : kCompleted);
 }

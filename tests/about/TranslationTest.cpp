@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "WdbBuilder.h"
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
+#include "format/FileReader.h"
 #include "format/RecordedOutputs.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
+#include "writers/SafeFileWriter.h"
 
 namespace vorlex {
 namespace {
@@ -128,6 +133,51 @@ TEST_P(EngineTexts, InvalidBlockStartMessage) {
     FAIL() << "the bad start byte was accepted";
   } catch (const InvalidBlockStart& e) {
     EXPECT_EQ(Utf8ToUtf16(e.what()), Expect(u"Invalid block start", u"Неверное начало блока"));
+  }
+}
+
+// A source that promises more bytes than it brings, as a file that shrinks while it is read.
+class ShrinkingSource final : public ByteSource {
+ public:
+  std::uint64_t Size() override { return 100; }
+  std::size_t Read(std::span<std::uint8_t> buffer) override {
+    const std::size_t n = std::min<std::size_t>(buffer.size(), 60 - read_);
+    read_ += n;
+    return n;
+  }
+
+ private:
+  std::size_t read_ = 0;
+};
+
+TEST_P(EngineTexts, AChangedFileAndAFailedWrite) {
+  ShrinkingSource shrinking;
+  try {
+    ReadAllBytes(shrinking);
+    FAIL() << "the short read was accepted";
+  } catch (const FileChangedError& e) {
+    EXPECT_EQ(Utf8ToUtf16(e.what()), Expect(u"The file changed while it was being read",
+                                            u"Файл изменился во время чтения"));
+    EXPECT_EQ(e.Details(),
+              Expect(u"The file shrank while it was read: it had 100 bytes when the read began, "
+                     u"and 60 arrived",
+                     u"Файл уменьшился во время чтения: в начале чтения в нём было 100 байт, а "
+                     u"пришло 60"));
+  }
+
+  // The reason comes from the catalogue where it has it, else as the system words it.
+  const std::filesystem::path target =
+      std::filesystem::temp_directory_path() / "vorlex-no-such-folder" / "rows.tsv";
+  try {
+    SafeFileWriter file(target);
+    FAIL() << "a file was made in a missing folder";
+  } catch (const std::runtime_error& e) {
+    const std::u16string name = Utf8ToUtf16(target.string());
+    const std::u16string system = Utf8ToUtf16(std::generic_category().message(ENOENT));
+    EXPECT_EQ(Utf8ToUtf16(e.what()),
+              GetParam().catalogue
+                  ? u"Не удалось записать " + name + u": Нет такого файла или каталога"
+                  : u"Cannot write " + name + u": " + system);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "AnalysisRun.h"
+#include "KernelFiles.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
 #include "rows/WordRow.h"
@@ -56,10 +57,13 @@ class DumpToolTest : public ::testing::Test {
     return text.str();
   }
 
-  Result Dump(const std::string& arguments) {
+  // Runs the tool; `output` redirects its standard output elsewhere than the file read back.
+  Result Dump(const std::string& arguments, const std::string& output = "") {
     const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+    fs::remove(out);
     const std::string command = std::string("LANGUAGE= LANG=C.UTF-8 ") + VORLEX_DUMP + " " +
-                                arguments + " >" + out.string() + " 2>" + err.string();
+                                arguments + (output.empty() ? " >" + out.string() : " " + output) +
+                                " 2>" + err.string();
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
   }
@@ -228,8 +232,9 @@ TEST_F(DumpToolTest, JsonLinesEndQuietlyWhenThePipeCloses) {
   EXPECT_EQ(firstLine(""), 128 + SIGPIPE);
   EXPECT_EQ(Slurp(err), "");
   EXPECT_EQ(Slurp(out).rfind("{\"header\": {\"info\": ", 0), 0u) << Slurp(out);
-  // Where SIGPIPE is ignored, the failed write ends the output with status 1 and no message.
-  EXPECT_EQ(firstLine("trap \"\" PIPE; "), 1);
+  // Where SIGPIPE is ignored, the failed write meets EPIPE and the tool still ends as by a
+  // closed pipe, with no message.
+  EXPECT_EQ(firstLine("trap \"\" PIPE; "), 128 + SIGPIPE);
   EXPECT_EQ(Slurp(err), "");
   EXPECT_EQ(Slurp(out).rfind("{\"header\": {\"info\": ", 0), 0u) << Slurp(out);
 }
@@ -429,6 +434,102 @@ TEST_F(DumpToolTest, MapSpansMatchTheBytesAndTheRows) {
                             "0xC1 gives no data length\n");
   for (const char* usage : {"--map --json x", "--map --hex x", "--summary --map x"})
     EXPECT_EQ(Dump(usage).status, 2) << usage;
+}
+
+TEST_F(DumpToolTest, AnOutputThatCannotBeWrittenIsTroubleInEveryForm) {
+  const std::string good = Write(WorkedSplit(), "good.t9").string();
+  const std::string failing = Write(FailsInBlockFour(), "failing.t9").string();
+  const std::string full = "vorlex-dump: cannot write the output: No space left on device\n";
+  const char* const forms[] = {
+      "",        "--log",     "--hex", "--json", "--json --hex", "--tsv", "--tsv --sort decoded",
+      "--words", "--summary", "--map"};
+  for (const char* form : forms) {
+    const Result ok = Dump(std::string(form) + " " + good, ">/dev/full");
+    EXPECT_EQ(ok.status, 2) << form;
+    EXPECT_EQ(ok.err, full) << form;
+    // The analysis' own error is told too, and the output's failure decides the status.
+    const Result failed = Dump(std::string(form) + " " + failing, ">/dev/full");
+    EXPECT_EQ(failed.status, 2) << form;
+    EXPECT_EQ(failed.err.rfind("vorlex-dump: " + failing + ": Range check error.\n", 0), 0u)
+        << failed.err;
+    EXPECT_TRUE(failed.err.ends_with(full)) << form << ": " << failed.err;
+  }
+  for (const char* form : {"--help", "--version"}) {
+    const Result result = Dump(form, ">/dev/full");
+    EXPECT_EQ(result.status, 2) << form;
+    EXPECT_EQ(result.err, full) << form;
+  }
+  // A closed standard output.
+  const Result closed = Dump("--tsv " + good, ">&-");
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_EQ(closed.err, "vorlex-dump: cannot write the output: Bad file descriptor\n");
+}
+
+// Runs `vorlex-dump --tsv file` into a pipe whose reader takes the first line and goes away.
+// Returns the wait status; stderr goes to `err`.
+int DumpIntoAPipeClosedAfterOneLine(const fs::path& file, const fs::path& err, bool ignoreSigpipe) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    ::dup2(fds[1], 1);
+    ::close(fds[1]);
+    if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(126);
+    // A parent that ignores SIGPIPE hands that on: the tool then meets EPIPE instead.
+    if (ignoreSigpipe) std::signal(SIGPIPE, SIG_IGN);
+    ::execl(VORLEX_DUMP, "vorlex-dump", "--tsv", file.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  char c = 0;
+  while (::read(fds[0], &c, 1) == 1 && c != '\n') {
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(DumpToolTest, AClosedPipeEndsTheToolQuietly) {
+  const fs::path file = Write(SyntheticDictionary(300000));  // megabytes of rows
+  const fs::path err = dir_ / "stderr";
+  for (bool ignoreSigpipe : {false, true}) {
+    const int status = DumpIntoAPipeClosedAfterOneLine(file, err, ignoreSigpipe);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE)
+        << ignoreSigpipe << " status " << status;
+    EXPECT_EQ(Slurp(err), "") << ignoreSigpipe;
+  }
+}
+
+// A file whose read does not match its size is an analysis error, and in every form stderr says
+// what was seen.
+TEST_F(DumpToolTest, AFileThatChangesWhileItIsReadIsAnErrorWithItsDetails) {
+  const fs::path growing = GrowingKernelFile();
+  const fs::path shrinking = ShrinkingKernelFile();
+  if (growing.empty() || shrinking.empty()) GTEST_SKIP() << "no kernel files";
+  const std::string shrank =
+      "vorlex-dump: " + shrinking.string() +
+      ": The file changed while it was being read.\nvorlex-dump: " + shrinking.string() +
+      ": The file shrank while it was read: it had " + std::to_string(fs::file_size(shrinking)) +
+      " bytes when the read began, and " + std::to_string(BytesRead(shrinking)) + " arrived\n";
+  for (const char* form : {"--tsv", "--summary", "--map"}) {
+    const Result result = Dump(std::string(form) + " " + shrinking.string());
+    EXPECT_EQ(result.status, 1) << form;
+    EXPECT_EQ(result.err, shrank) << form;
+  }
+  EXPECT_EQ(Dump("--tsv " + shrinking.string()).out,
+            "#\tblk\t# in blk\tx\tlen\tunknown\tdecoded\tfull hex\n");
+  const Result grew = Dump("--words " + growing.string());
+  EXPECT_EQ(grew.status, 1);
+  EXPECT_EQ(grew.out, "");
+  EXPECT_EQ(grew.err.rfind("vorlex-dump: " + growing.string() +
+                               ": Range check error.\nvorlex-dump: " + growing.string() +
+                               ": The file grew while it was read: it had 0 bytes when the read "
+                               "began, and at least ",
+                           0),
+            0u)
+      << grew.err;
 }
 
 }  // namespace

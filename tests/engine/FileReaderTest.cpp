@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "format/AnalysisError.h"
 #include "format/FileReader.h"
+#include "format/FileSource.h"
+#include "text/TextFormat.h"
 
 namespace vorlex {
 namespace {
@@ -60,20 +65,73 @@ TEST(ReadAllBytes, TransfersAtMostTheBufferSizeAndEndsWithAnEmptyTransfer) {
   }
 }
 
-TEST(ReadAllBytes, AFileThatGrewIsARangeErrorAndOneThatShrankEndsInZeros) {
-  FakeSource grown(100, 101);
-  EXPECT_THROW(ReadAllBytes(grown), RangeError);
-
-  FakeSource grownAtBufferEdge(64768, 64769);
-  EXPECT_THROW(ReadAllBytes(grownAtBufferEdge), RangeError);
-
-  FakeSource shrunk(100, 60);
-  const ByteImage image = ReadAllBytes(shrunk);
-  ASSERT_EQ(image.size(), 100u);
-  EXPECT_EQ(image[59], 60);
-  EXPECT_EQ(image[60], 0);
-  EXPECT_EQ(image[99], 0);
+// The message and details of the failure of reading `source`, or "no error".
+std::pair<std::string, std::string> FailureOf(ByteSource& source) {
+  try {
+    ReadAllBytes(source);
+  } catch (const AnalysisError& e) {
+    return {e.what(), Utf16ToUtf8(e.Details())};
+  }
+  return {"no error", ""};
 }
+
+TEST(ReadAllBytes, AFileThatGrewIsARangeErrorAndOneThatShrankAChangedFile) {
+  struct Case {
+    std::uint64_t reported;
+    std::size_t real;
+    std::string message;
+    std::string details;
+  };
+  const Case cases[] = {
+      {100, 101, "Range check error",
+       "The file grew while it was read: it had 100 bytes when the read began, and at least 101 "
+       "arrived"},
+      {64768, 64769, "Range check error",
+       "The file grew while it was read: it had 64768 bytes when the read began, and at least "
+       "64769 arrived"},
+      {100, 60, "The file changed while it was being read",
+       "The file shrank while it was read: it had 100 bytes when the read began, and 60 arrived"},
+      {64769, 64768, "The file changed while it was being read",
+       "The file shrank while it was read: it had 64769 bytes when the read began, and 64768 "
+       "arrived"},
+  };
+  for (const Case& c : cases) {
+    FakeSource source(c.reported, c.real);
+    const auto [message, details] = FailureOf(source);
+    EXPECT_EQ(message, c.message) << c.reported << " " << c.real;
+    EXPECT_EQ(details, c.details);
+  }
+  FakeSource shrunk(100, 60);
+  EXPECT_THROW(ReadAllBytes(shrunk), FileChangedError);
+}
+
+// A real file, changed by `change` at one moment of its read: before the first transfer (after
+// its size and stamp were taken), or after the transfer that brought nothing.
+class FileChangedWhileRead final : public ByteSource {
+ public:
+  enum class When { kBeforeTheFirstTransfer, kAtTheEnd };
+  FileChangedWhileRead(const std::filesystem::path& path, When when,
+                       std::function<void(const std::filesystem::path&)> change)
+      : path_(path), file_(path), when_(when), change_(std::move(change)) {}
+  std::uint64_t Size() override { return file_.Size(); }
+  std::optional<FileStamp> Stamp() override { return file_.Stamp(); }
+  std::size_t Read(std::span<std::uint8_t> buffer) override {
+    if (when_ == When::kBeforeTheFirstTransfer) Change();
+    const std::size_t n = file_.Read(buffer);
+    if (n == 0 && when_ == When::kAtTheEnd) Change();
+    return n;
+  }
+
+ private:
+  void Change() {
+    if (change_) change_(path_);
+    change_ = nullptr;
+  }
+  std::filesystem::path path_;
+  FileSource file_;
+  When when_;
+  std::function<void(const std::filesystem::path&)> change_;
+};
 
 TEST(ReadUnsizedBytes, ReadsWhatArrivesUpToTheLimitAndStopsAnEndlessSource) {
   const std::size_t limit = 3 * kTransferBufferSize + 5;
@@ -144,6 +202,58 @@ TEST_F(ReadFileBytesTest, MapsSystemErrorsToTheFileErrorMessages) {
       {"", "File not found"},
   };
   for (const auto& [path, message] : cases) EXPECT_EQ(ErrorOf(path), message) << path;
+}
+
+TEST_F(ReadFileBytesTest, AFileThatChangesWhileItIsReadIsRefusedWithTheSizesSeen) {
+  using When = FileChangedWhileRead::When;
+  using Change = std::function<void(const std::filesystem::path&)>;
+  const Change append = [](const std::filesystem::path& path) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << "12345";
+  };
+  const Change cut = [](const std::filesystem::path& path) {
+    std::filesystem::resize_file(path, 1000);
+  };
+  const Change overwrite = [](const std::filesystem::path& path) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(50000);
+    file.put('!');
+  };
+  struct Case {
+    const char* name;
+    When when;
+    Change change;
+    std::string message;
+    std::string details;
+  };
+  const std::string changed = "The file changed while it was being read";
+  const Case cases[] = {
+      {"unchanged", When::kBeforeTheFirstTransfer, nullptr, "no error", ""},
+      {"grew before the read", When::kBeforeTheFirstTransfer, append, "Range check error",
+       "The file grew while it was read: it had 100000 bytes when the read began, and at least "
+       "100005 arrived"},
+      {"cut short before the read", When::kBeforeTheFirstTransfer, cut, changed,
+       "The file shrank while it was read: it had 100000 bytes when the read began, and 1000 "
+       "arrived"},
+      {"rewritten in place", When::kBeforeTheFirstTransfer, overwrite, changed,
+       "The file was modified while it was read: it had 100000 bytes when the read began and "
+       "after it"},
+      {"grew after the last transfer", When::kAtTheEnd, append, changed,
+       "The file changed while it was read: it had 100000 bytes when the read began and 100005 "
+       "after it"},
+      {"cut short after the last transfer", When::kAtTheEnd, cut, changed,
+       "The file changed while it was read: it had 100000 bytes when the read began and 1000 "
+       "after it"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path path = Write("wdb.t9", 100000);
+    // An older time, so that a change within the same clock tick still shows in the stamp.
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+    FileChangedWhileRead source(path, c.when, c.change);
+    const auto [message, details] = FailureOf(source);
+    EXPECT_EQ(message, c.message) << c.name;
+    EXPECT_EQ(details, c.details) << c.name;
+  }
 }
 
 TEST(FileError, OtherCodesAreShownWithTheirNumber) {

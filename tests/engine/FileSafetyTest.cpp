@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "KernelFiles.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
 #include "format/RecordedOutputs.h"
+#include "text/TextFormat.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -142,6 +144,52 @@ TEST_F(FileSafetyTest, WhatIsNotARegularFileIsRefusedAtOnceAndLeftClosed) {
 }
 
 #endif  // !_WIN32
+
+#ifdef __linux__
+
+// The kernel's files promise a size that a read does not bring: /proc's say 0 bytes and bring
+// more, like a file that grows while it is read; /sys's say a page and bring a few bytes, like
+// one that shrinks. Neither leaves an image or a row, and the details say what was seen.
+TEST_F(FileSafetyTest, AFileWhoseReadDoesNotMatchItsSizeLeavesNothingAndSaysWhy) {
+  const fs::path dictionary = Write("wdb.t9", SmallDictionary());
+  struct Case {
+    fs::path path;
+    std::string message;
+    std::string details;  // the start of the details
+  };
+  std::vector<Case> cases;
+  if (const fs::path growing = GrowingKernelFile(); !growing.empty())
+    cases.push_back({growing, "Range check error",
+                     "The file grew while it was read: it had 0 bytes when the read began, and "
+                     "at least "});
+  if (const fs::path shrinking = ShrinkingKernelFile(); !shrinking.empty())
+    cases.push_back({shrinking, "The file changed while it was being read",
+                     "The file shrank while it was read: it had " +
+                         std::to_string(fs::file_size(shrinking)) +
+                         " bytes when the read began, and " + std::to_string(BytesRead(shrinking)) +
+                         " arrived"});
+  if (cases.empty()) GTEST_SKIP() << "no kernel files";
+  for (const Case& c : cases) {
+    RecordedOutputs outputs;
+    Analysis analysis(outputs);
+    analysis.Open(dictionary);
+    ASSERT_GT(outputs.rows.Size(), 0u);
+    try {
+      analysis.Open(c.path);
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const AnalysisError& e) {
+      EXPECT_EQ(e.what(), c.message) << c.path;
+    }
+    EXPECT_EQ(outputs.rows.Size(), 0u) << c.path;
+    EXPECT_EQ(outputs.log.LineCount(), 0u) << c.path;
+    EXPECT_TRUE(analysis.FileData().empty()) << c.path;
+    ASSERT_TRUE(analysis.Map().HasStop()) << c.path;
+    EXPECT_EQ(Utf16ToUtf8(analysis.Map().StopDetails()).rfind(c.details, 0), 0u)
+        << Utf16ToUtf8(analysis.Map().StopDetails());
+  }
+}
+
+#endif  // __linux__
 
 TEST_F(FileSafetyTest, AFileWithoutWritePermissionOpensLikeTheSameBytesInMemory) {
   const ByteImage dictionary = SmallDictionary();

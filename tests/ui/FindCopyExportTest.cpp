@@ -1,8 +1,5 @@
 // The word list's find bar, copy and export, and opening a file from the command line or a drop.
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -25,6 +22,7 @@
 
 using vorlex::ui::testing::SmallDictionary;
 using vorlex::ui::testing::UiFixture;
+using vorlex::ui::testing::WithFileSizeLimit;
 
 namespace {
 
@@ -250,16 +248,10 @@ class FindCopyExportTest : public QObject {
       return target;
     };
     // A file size limit stands in for a full disk: writes past 200 bytes fail.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 200;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    ui.List().ExportRows();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    WithFileSizeLimit(200, [&ui] { ui.List().ExportRows(); });
     QCOMPARE(ui.messages.size(), std::size_t{1});
-    QVERIFY(ui.messages.back().text.startsWith(QStringLiteral("Cannot write ")));
+    QCOMPARE(ui.messages.back().text,
+             QStringLiteral("Cannot write %1: File too large.").arg(target));
     QCOMPARE(ui.messages.back().title, QStringLiteral("Vorlex v" VORLEX_VERSION));
     QCOMPARE(Slurp(target), QByteArray("earlier"));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rows.json"});
@@ -272,6 +264,8 @@ class FindCopyExportTest : public QObject {
     };
     ui.List().ExportRows();
     QCOMPARE(ui.messages.size(), std::size_t{2});
+    QCOMPARE(ui.messages.back().text,
+             QStringLiteral("Cannot write %1: No such file or directory.").arg(nowhere));
     QVERIFY(!QFile::exists(nowhere));
 
     // The examined file, by its own name or through a link to it.

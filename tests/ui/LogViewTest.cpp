@@ -25,6 +25,7 @@ using vorlex::ui::TextPosition;
 using vorlex::ui::testing::GeneratedLines;
 using vorlex::ui::testing::SmallDictionary;
 using vorlex::ui::testing::UiFixture;
+using vorlex::ui::testing::WithFileSizeLimit;
 
 namespace {
 
@@ -387,6 +388,43 @@ class LogViewTest : public QObject {
     QVERIFY(ui.messages.empty());
     QCOMPARE(FileLines(saved), expected);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("log.txt")});
+  }
+
+  void aFailedSaveKeepsTheEarlierFileAndSaysWhy() {
+    UiFixture ui;
+    OpenSmall(ui);
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("log.txt"));
+    ui.SaveNext(saved);
+    ui.Main().SaveLog();
+    QVERIFY(ui.messages.empty());
+    QFile savedFile(saved);
+    QVERIFY(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray earlier = savedFile.readAll();
+    savedFile.close();
+    QVERIFY(earlier.size() > 200);
+
+    // A file size limit stands in for a full disk, over the earlier file and a new one; a path
+    // through a file cannot hold the log at all.
+    const QString fresh = folder.filePath(QStringLiteral("fresh.txt"));
+    const QString underAFile = saved + QStringLiteral("/log.txt");
+    const QList<QPair<QString, QString>> cases = {
+        {saved, QStringLiteral("File too large")},
+        {fresh, QStringLiteral("File too large")},
+        {underAFile, QStringLiteral("Not a directory")},
+    };
+    for (const auto& [target, reason] : cases) {
+      ui.SaveNext(target);
+      WithFileSizeLimit(200, [&ui] { ui.Main().SaveLog(); });
+      QCOMPARE(ui.messages.size(), std::size_t{1});
+      QCOMPARE(ui.messages.back().text, QStringLiteral("Cannot write %1: %2.").arg(target, reason));
+      QCOMPARE(ui.messages.back().title, QStringLiteral("Vorlex v" VORLEX_VERSION));
+      ui.messages.clear();
+    }
+    QVERIFY(savedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(savedFile.readAll(), earlier);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("log.txt")});
   }
 
   void aCancelledSaveLeavesNoFile() {

@@ -8,8 +8,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
+#include "KernelFiles.h"
 #include "UiFixture.h"
 #include "WdbBuilder.h"
 #include "common/UiHooks.h"
@@ -209,6 +211,40 @@ class OpenFlowTest : public QObject {
     QVERIFY(log.at(13).startsWith(QStringLiteral("Block 2 offset: ")));
     QCOMPARE(ui.Column(6), (QStringList{"------- Block 1 -------", "ace", "bed",
                                         "------- Block 2 -------", "cab"}));
+  }
+
+  // The kernel's files stand in for files that change while they are read: /sys's bring fewer
+  // bytes than their size, /proc's more.
+  void aFileThatChangesWhileItIsReadListsNothingAndTheDetailsSayWhy() {
+    const std::filesystem::path shrinking = vorlex::testing::ShrinkingKernelFile();
+    const std::filesystem::path growing = vorlex::testing::GrowingKernelFile();
+    if (shrinking.empty() || growing.empty()) QSKIP("no kernel files");
+    UiFixture ui;
+    vorlex::ui::MainWindow& main = ui.Main();
+    ui.Open(SmallDictionary());
+    ui.ChooseNext(QString::fromStdString(shrinking.string()));
+    main.OpenFile();
+    QCOMPARE(ui.messages.size(), std::size_t{1});
+    QCOMPARE(ui.messages.back().text, QStringLiteral("The file changed while it was being read."));
+    QCOMPARE(ui.messages.back().details,
+             QStringLiteral("The file shrank while it was read: it had %1 bytes when the read "
+                            "began, and %2 arrived")
+                 .arg(std::filesystem::file_size(shrinking))
+                 .arg(vorlex::testing::BytesRead(shrinking)));
+    QCOMPARE(main.Words().rowCount(), 0);
+    QVERIFY(ui.LogLines().isEmpty());
+    QCOMPARE(main.FileData()->size(), std::size_t{0});
+
+    ui.ChooseNext(QString::fromStdString(growing.string()));
+    main.OpenFile();
+    QCOMPARE(ui.messages.size(), std::size_t{2});
+    QCOMPARE(ui.messages.back().text, QStringLiteral("Range check error."));
+    QVERIFY2(ui.messages.back().details.startsWith(
+                 QStringLiteral("The file grew while it was read: it had 0 bytes when the read "
+                                "began, and at least ")),
+             qPrintable(ui.messages.back().details));
+    QCOMPARE(main.Words().rowCount(), 0);
+    QCOMPARE(main.FileData()->size(), std::size_t{0});
   }
 
   void aU0000SymbolDoesNotCutTheSymbolText() {

@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -91,6 +94,18 @@ ByteImage SmallDictionary() {
   return vorlex::testing::EncodeDictionary({u"hello", u"help", u"good", u"home", u"gone", u"hood",
                                             u"word", u"work", u"world", u"phone", u"number",
                                             u"key"});
+}
+
+void WithFileSizeLimit(std::uint64_t limit, const std::function<void()>& work) {
+  const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = static_cast<rlim_t>(limit);
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  work();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
 }
 
 }  // namespace vorlex::ui::testing

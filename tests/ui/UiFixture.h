@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,5 +93,9 @@ class UiFixture {
 
 // A dictionary of a few words in two blocks.
 ByteImage SmallDictionary();
+
+// Runs `work` while this process' files may not grow past `limit` bytes, with SIGXFSZ ignored:
+// a write past the limit fails with EFBIG, as a write to a full disk fails.
+void WithFileSizeLimit(std::uint64_t limit, const std::function<void()>& work);
 
 }  // namespace vorlex::ui::testing

@@ -22,22 +22,6 @@ std::u16string SpacedHeaderBytes(const ByteImage& data, std::uint32_t offset, st
   return Widen(AddSpaces(hex));
 }
 
-// The translated pattern with %1, %2, ... replaced by args.
-std::u16string Fill(const char* pattern, std::initializer_list<std::u16string> args) {
-  const std::u16string text = Translate(pattern);
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t arg = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - u'1') : 9;
-    if (text[i] == u'%' && arg < args.size()) {
-      out += *(args.begin() + arg);
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 std::u16string Hex(std::uint64_t value, int digits) {
   return Widen(HexNumber(value, digits));
 }
@@ -67,10 +51,12 @@ void Analysis::ResetOutputs() {
 
 void Analysis::Open(const std::filesystem::path& fileName) {
   ResetOutputs();
+  fileData_ = std::make_shared<const ByteImage>();  // a failed read leaves no image
   try {
     fileData_ = std::make_shared<const ByteImage>(ReadFileBytes(fileName));
-  } catch (...) {
-    fileData_ = std::make_shared<const ByteImage>();
+  } catch (const AnalysisError& e) {
+    // The file changed while it was read: the details say what was seen.
+    if (!e.Details().empty()) map_.SetStop(0, 0, 0, e.Details());
     throw;
   }
   ParseHeaderAndRecordStop();

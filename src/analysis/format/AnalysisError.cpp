@@ -25,6 +25,10 @@ std::string FileError::MessageFor(int code) {
   }
 }
 
+FileChangedError::FileChangedError(std::u16string details)
+    : AnalysisError(TranslateUtf8(N_("The file changed while it was being read")),
+                    std::move(details)) {}
+
 InvalidBlockStart::InvalidBlockStart() : AnalysisError(TranslateUtf8(N_("Invalid block start"))) {}
 
 std::u16string MessageBoxText(const std::u16string& message) {

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vorlex {
 
@@ -10,14 +11,23 @@ namespace vorlex {
 // that the message box adds.
 class AnalysisError : public std::runtime_error {
  public:
-  explicit AnalysisError(const std::string& message) : std::runtime_error(message) {}
+  explicit AnalysisError(const std::string& message, std::u16string details = {})
+      : std::runtime_error(message), details_(std::move(details)) {}
+
+  // Why the reading of the file failed, in words, where the message alone does not say it (the
+  // file changed meanwhile); empty for every other failure, whose place the structure map tells.
+  const std::u16string& Details() const { return details_; }
+
+ private:
+  std::u16string details_;
 };
 
 // A failed bound check: a read outside the byte image, an index outside a text or table, or a
 // computed value that does not fit its declared width.
 class RangeError : public AnalysisError {
  public:
-  RangeError() : AnalysisError("Range check error") {}
+  explicit RangeError(std::u16string details = {})
+      : AnalysisError("Range check error", std::move(details)) {}
 };
 
 // A failure to open, size, read or close the file, with the platform's error code.
@@ -41,6 +51,14 @@ class FileError : public AnalysisError {
  private:
   FileError(const std::string& message, int code) : AnalysisError(message), code_(code) {}
   int code_;
+};
+
+// A file whose size or modification time changed while it was read, or of which fewer bytes
+// arrived than its size promised: its bytes are not a picture of the file. The message is
+// translated; the details give the sizes seen.
+class FileChangedError : public AnalysisError {
+ public:
+  explicit FileChangedError(std::u16string details);
 };
 
 // A block whose start byte is neither 0xC0 nor 0xA0. The message is translated.

@@ -4,11 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 #include "format/ByteImage.h"
 
 namespace vorlex {
+
+// A file's size and modification time as the platform reports them at one moment.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // nanoseconds since the epoch, as finely as the platform keeps it
+  bool operator==(const FileStamp&) const = default;
+};
 
 // Something that can be read like an open file: its size, then transfers until one brings 0.
 class ByteSource {
@@ -19,14 +27,19 @@ class ByteSource {
   // Reads up to buffer.size() bytes into buffer and returns how many arrived (0 at the end).
   // Throws FileError.
   virtual std::size_t Read(std::span<std::uint8_t> buffer) = 0;
+  // The size and modification time now, to tell whether the file changed while it was read;
+  // nothing where the source cannot say. Throws FileError.
+  virtual std::optional<FileStamp> Stamp() { return std::nullopt; }
 };
 
 // The size of the transfer buffer: every read asks for at most this many bytes.
 inline constexpr std::size_t kTransferBufferSize = 64768;
 
-// Takes the size, makes an image of that many zero bytes and fills it through the transfer
-// buffer. A byte beyond the size taken first (the file grew) is a RangeError; a file that
-// shrank leaves the tail zero. An image longer than a signed 32-bit length is a RangeError.
+// Takes the size (from the stamp where the source has one), makes room for that many bytes and
+// fills it through the transfer buffer. A file that changed meanwhile is refused: a byte beyond
+// the size taken first (it grew) is a RangeError, fewer bytes than that size (it shrank) or a
+// stamp after the read that differs from the one before it is a FileChangedError; the error's
+// details give the sizes seen. An image longer than a signed 32-bit length is a RangeError.
 ByteImage ReadAllBytes(ByteSource& source);
 
 // The longest byte image: its length and every position in it are signed 32-bit numbers.
@@ -40,8 +53,9 @@ ByteImage ReadUnsizedBytes(ByteSource& source, std::size_t limit = kMaxImageSize
 // Reads the process' standard input whole, as ReadUnsizedBytes does. Throws FileError, RangeError.
 ByteImage ReadStandardInput();
 
-// Opens the existing file by its full name, read-only and shared, and reads it whole.
-// Anything that is not a regular file is refused with "File access denied". Throws FileError.
+// Opens the existing file by its full name, read-only and shared (FileSource), and reads it
+// whole as ReadAllBytes does. Anything that is not a regular file is refused with "File access
+// denied". Throws FileError, FileChangedError, RangeError.
 ByteImage ReadFileBytes(const std::filesystem::path& fileName);
 
 }  // namespace vorlex

@@ -65,4 +65,19 @@ std::u16string Translate(const char* msgid) {
   return Utf8ToUtf16(TranslateUtf8(msgid));
 }
 
+std::u16string Fill(const char* pattern, std::initializer_list<std::u16string> args) {
+  const std::u16string text = Translate(pattern);
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t arg = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - u'1') : 9;
+    if (text[i] == u'%' && arg < args.size()) {
+      out += *(args.begin() + arg);
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace vorlex

@@ -3,6 +3,7 @@
 // "default".
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace vorlex {
@@ -29,5 +30,9 @@ std::string TranslateUtf8(const char* msgid);
 // The language of the catalogue in use, as its header names it ("ru"); empty when texts stay as
 // written. The toolkit's own texts follow it, so that a window never speaks two languages.
 std::string TranslationLanguage();
+
+// The translated pattern with %1, %2, ... (up to %9) replaced by args; a number without an
+// argument stays as it stands.
+std::u16string Fill(const char* pattern, std::initializer_list<std::u16string> args);
 
 }  // namespace vorlex

@@ -1,6 +1,9 @@
 #include "writers/Utf8Output.h"
 
+#include <cerrno>
 #include <utility>
+
+#include "writers/SafeFileWriter.h"
 
 namespace vorlex {
 
@@ -21,11 +24,16 @@ Utf8Output::Utf8Output(Sink sink) : sink_(std::move(sink)) {
 }
 
 Utf8Output::Utf8Output(std::FILE* file)
-    : Utf8Output([file](std::string_view bytes) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    : Utf8Output([this, file](std::string_view bytes) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) return true;
+        errorCode_ = errno;
+        return false;
       }) {
   file_ = file;
 }
+
+Utf8Output::Utf8Output(SafeFileWriter& file)
+    : Utf8Output([&file](std::string_view bytes) { return file.Write(bytes); }) {}
 
 Utf8Output::Utf8Output(std::string& target)
     : Utf8Output([&target](std::string_view bytes) {
@@ -45,7 +53,22 @@ void Utf8Output::Drain() {
 
 void Utf8Output::Flush() {
   Drain();
-  if (file_ != nullptr && std::fflush(file_) != 0) failed_ = true;
+  if (file_ != nullptr && std::fflush(file_) != 0) StreamFailed();
+}
+
+void Utf8Output::Close() {
+  Flush();
+  if (file_ == nullptr) return;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  // Whatever comes after this is not written anywhere.
+  sink_ = [](std::string_view) { return false; };
+  if (std::fclose(file) != 0) StreamFailed();
+}
+
+void Utf8Output::StreamFailed() {
+  if (!failed_) errorCode_ = errno;
+  failed_ = true;
 }
 
 void Utf8Output::Raw(std::string_view bytes) {

@@ -1,7 +1,7 @@
 #pragma once
 // Buffered output of UTF-16 texts as UTF-8, plain or escaped, streamed in pieces so that a
 // line of any length passes through constant memory. The bytes go to a sink: a C stream, a
-// string, or whatever a front end writes files through.
+// file written whole or not at all (SafeFileWriter), a string, or a function.
 
 #include <cstdio>
 #include <functional>
@@ -9,6 +9,8 @@
 #include <string_view>
 
 namespace vorlex {
+
+class SafeFileWriter;
 
 class Utf8Output {
  public:
@@ -25,6 +27,8 @@ class Utf8Output {
   explicit Utf8Output(Sink sink);
   // Writes to a C stream, flushing it with every Flush().
   explicit Utf8Output(std::FILE* file);
+  // Writes into the file's temporary file; the file's Commit() reports a failed write.
+  explicit Utf8Output(SafeFileWriter& file);
   // Appends to a string.
   explicit Utf8Output(std::string& target);
   ~Utf8Output();
@@ -37,7 +41,13 @@ class Utf8Output {
   // Ends a text written in pieces: a high surrogate still waiting for its pair is written alone.
   void EndText(Escape escape);
   void Flush();
+  // Flushes and closes the C stream; nothing can be written after it.
+  void Close();
+  // Whether some bytes could not be written (nothing after them was written either).
   bool Failed() const { return failed_; }
+  // The system error (errno) of the C stream's failed write, flush or close; 0 when there was
+  // none or the sink did not say.
+  int ErrorCode() const { return errorCode_; }
 
  private:
   void CodePoint(char32_t c);
@@ -46,12 +56,15 @@ class Utf8Output {
   void LoneSurrogate(char16_t c, Escape escape);
 
   void Drain();
+  // Keeps errno of the C stream's first failure.
+  void StreamFailed();
 
   Sink sink_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
   char16_t pendingHigh_ = 0;
   bool failed_ = false;
+  int errorCode_ = 0;
 };
 
 }  // namespace vorlex

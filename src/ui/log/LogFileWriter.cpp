@@ -1,11 +1,11 @@
 #include "log/LogFileWriter.h"
 
 #include <QProgressDialog>
-#include <QSaveFile>
-#include <stdexcept>
 #include <string>
 
+#include "common/FilePath.h"
 #include "common/UiText.h"
+#include "writers/SafeFileWriter.h"
 #include "writers/Utf8Output.h"
 
 namespace vorlex::ui {
@@ -24,25 +24,21 @@ bool LogFileWriter::Write(const LogDocument& document, const QString& fileName,
   std::uint64_t total = 0;
   for (std::size_t line = 0; line < lines; ++line) total += document.Length(line) + 1;
 
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
+  SafeFileWriter file(ToFilePath(fileName));
   // UTF-8 as the dump tool writes it: a surrogate pair split between two pieces is joined again,
   // a lone surrogate becomes U+FFFD.
   using Escape = Utf8Output::Escape;
-  Utf8Output out([&file](std::string_view bytes) {
-    return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-           static_cast<qint64>(bytes.size());
-  });
+  Utf8Output out(file);
   std::u16string piece;
   std::uint64_t written = 0;
   std::uint64_t reported = 0;
   // Stops at a failed write, and asks now and then whether to go on.
   auto goOn = [&](bool last) {
-    if (out.Failed()) throw std::runtime_error(file.errorString().toStdString());
+    file.Check();
     if (!last && written - reported < kReportStep) return true;
     reported = written;
     if (!progress || progress(written, total)) return true;
-    file.cancelWriting();
+    file.Discard();
     return false;
   };
   for (std::size_t line = 0; line < lines; ++line) {
@@ -61,7 +57,7 @@ bool LogFileWriter::Write(const LogDocument& document, const QString& fileName,
   }
   out.Flush();
   if (!goOn(true)) return false;
-  if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
+  file.Commit();
   return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Saves the log, with the user's edits, to a UTF-8 text file: every line ends with a line feed.
 // The text is streamed line by line in pieces, so a trace of gigabytes passes through constant
-// memory. The file is written beside its final name and takes that name only when complete, so a
-// failed or cancelled save leaves no file and an older file of that name as it was.
+// memory. The file is written through SafeFileWriter, so a failed or cancelled save leaves no
+// file and an older file of that name as it was.
 
 #include <QString>
 #include <cstdint>
@@ -20,7 +20,7 @@ class LogFileWriter {
   using Progress = std::function<bool(std::uint64_t written, std::uint64_t total)>;
 
   // Writes the whole document to `fileName`. Returns false when cancelled; throws
-  // std::runtime_error with the system's message when the file cannot be written.
+  // std::runtime_error ("Cannot write PATH: REASON") when the file cannot be written.
   static bool Write(const LogDocument& document, const QString& fileName,
                     const Progress& progress = {});
   // Writes as Write does while a progress dialog titled `title` stands over `parent` (from half

@@ -1,6 +1,5 @@
 #include "wordlist/RowsExport.h"
 
-#include <QSaveFile>
 #include <array>
 #include <filesystem>
 #include <stdexcept>
@@ -8,6 +7,7 @@
 #include "common/FilePath.h"
 #include "common/UiText.h"
 #include "text/Translate.h"
+#include "writers/SafeFileWriter.h"
 #include "writers/Utf8Output.h"
 
 namespace vorlex::ui {
@@ -56,24 +56,13 @@ void RowsExport::Write(const QString& target, RowsFormat format, const RowStore&
                        std::span<const std::uint32_t> order, const QString& examinedFile) {
   if (SameFile(target, examinedFile))
     Fail(Tr(N_("The rows cannot be exported onto the file being examined")));
-  QSaveFile file(target);
-  // Unbuffered: Utf8Output gathers large pieces itself, and a short write shows at once.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    Fail(Tr(N_("Cannot write %1: %2")).arg(target, file.errorString()));
+  SafeFileWriter file(ToFilePath(target));
   {
-    Utf8Output out([&file](std::string_view bytes) {
-      return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-             static_cast<qint64>(bytes.size());
-    });
+    Utf8Output out(file);
     RowsWriter(out, rows, order).Write(format);
     out.Flush();
-    if (out.Failed()) {
-      const QString reason = file.errorString();
-      file.cancelWriting();
-      Fail(Tr(N_("Cannot write %1: %2")).arg(target, reason));
-    }
   }
-  if (!file.commit()) Fail(Tr(N_("Cannot write %1: %2")).arg(target, file.errorString()));
+  file.Commit();
 }
 
 }  // namespace vorlex::ui

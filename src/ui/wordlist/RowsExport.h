@@ -1,7 +1,6 @@
 #pragma once
-// Saves the rows shown in the word list to a file in one of the export formats. The rows go to a
-// temporary file in the target's folder that replaces the target only when it is complete, so a
-// failure leaves an earlier file as it was.
+// Saves the rows shown in the word list to a file in one of the export formats, through
+// SafeFileWriter: a failure leaves an earlier file as it was.
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +21,7 @@ class RowsExport {
   static QString SuffixAt(int filterIndex);
 
   // Writes the rows; refuses to write onto `examinedFile`. Throws std::runtime_error with the
-  // message to show.
+  // message to show ("Cannot write PATH: REASON").
   static void Write(const QString& target, RowsFormat format, const RowStore& rows,
                     std::span<const std::uint32_t> order, const QString& examinedFile);
 };
