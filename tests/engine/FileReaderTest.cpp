@@ -13,6 +13,7 @@
 #include "format/AnalysisError.h"
 #include "format/FileReader.h"
 #include "format/FileSource.h"
+#include "format/OpenCancelled.h"
 #include "text/TextFormat.h"
 
 namespace vorlex {
@@ -63,6 +64,40 @@ TEST(ReadAllBytes, TransfersAtMostTheBufferSizeAndEndsWithAnEmptyTransfer) {
       EXPECT_EQ(image.back(), static_cast<std::uint8_t>(c.size));
     }
   }
+}
+
+// Told the bytes read after each transfer; cancels at the transfer numbered `cancelAt`.
+class CancellingProgress final : public AnalysisProgress {
+ public:
+  explicit CancellingProgress(std::size_t cancelAt) : cancelAt_(cancelAt) {}
+  bool BytesRead(std::uint64_t read, std::uint64_t total) override {
+    told.emplace_back(read, total);
+    return told.size() != cancelAt_;
+  }
+  bool Scanned(std::int32_t, std::uint64_t, std::uint64_t) override { return true; }
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+
+ private:
+  std::size_t cancelAt_;
+};
+
+TEST(ReadAllBytes, ACancellingReportStopsTheReadAtThatTransfer) {
+  const std::size_t size = 3 * kTransferBufferSize + 5;
+  for (std::size_t cancelAt : {1, 3, 4}) {
+    FakeSource source(size, size);
+    CancellingProgress progress(cancelAt);
+    EXPECT_THROW(ReadAllBytes(source, &progress), OpenCancelled);
+    EXPECT_EQ(source.delivered.size(), cancelAt) << "no transfer after the cancel";
+    ASSERT_EQ(progress.told.size(), cancelAt);
+    EXPECT_EQ(progress.told.back(),
+              std::make_pair(std::min<std::uint64_t>(cancelAt * kTransferBufferSize, size),
+                             std::uint64_t{size}));
+  }
+  // Never cancelled: one report per transfer that brought bytes.
+  FakeSource source(size, size);
+  CancellingProgress progress(0);
+  EXPECT_EQ(ReadAllBytes(source, &progress).size(), size);
+  EXPECT_EQ(progress.told.size(), 4u);
 }
 
 // The message and details of the failure of reading `source`, or "no error".

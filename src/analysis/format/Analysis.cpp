@@ -6,6 +6,7 @@
 
 #include "format/AnalysisError.h"
 #include "format/FileReader.h"
+#include "format/OpenCancelled.h"
 #include "format/WdbLayout.h"
 #include "log/BlockTrace.h"
 #include "text/TextFormat.h"
@@ -30,6 +31,20 @@ std::u16string Decimal(std::int64_t value) {
   return Widen(std::to_string(value));
 }
 
+// Points the analysis at an Open's progress for as long as it lives.
+class ProgressScope {
+ public:
+  ProgressScope(AnalysisProgress*& slot, AnalysisProgress* progress) : slot_(slot) {
+    slot_ = progress;
+  }
+  ~ProgressScope() { slot_ = nullptr; }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+ private:
+  AnalysisProgress*& slot_;
+};
+
 }  // namespace
 
 Analysis::Analysis(AnalysisOutputs& outputs)
@@ -49,17 +64,40 @@ void Analysis::ResetOutputs() {
   place_ = {};
 }
 
-void Analysis::Open(const std::filesystem::path& fileName) {
+void Analysis::Open(const std::filesystem::path& fileName, AnalysisProgress* progress) {
+  const ProgressScope reporting(progress_, progress);
   ResetOutputs();
   fileData_ = std::make_shared<const ByteImage>();  // a failed read leaves no image
   try {
-    fileData_ = std::make_shared<const ByteImage>(ReadFileBytes(fileName));
+    fileData_ = std::make_shared<const ByteImage>(ReadFileBytes(fileName, progress));
   } catch (const AnalysisError& e) {
     // The file changed while it was read: the details say what was seen.
     if (!e.Details().empty()) map_.SetStop(0, 0, 0, e.Details());
     throw;
+  } catch (const OpenCancelled&) {
+    LeaveCancelled();
+    throw;
   }
   ParseHeaderAndRecordStop();
+}
+
+void Analysis::LeaveCancelled() {
+  ResetOutputs();
+  // The rows' source holds the image too: both go, so a cancelled Open keeps none of its bytes.
+  rowSource_.reset();
+  fileData_ = std::make_shared<const ByteImage>();
+  out_.SetInfo(Translate(N_("The Open was cancelled.")));
+}
+
+void Analysis::ReportScan(std::int32_t blocks, std::uint64_t offset) {
+  if (progress_ && !progress_->Scanned(blocks, offset, fileData_->size())) throw OpenCancelled();
+}
+
+std::uint64_t Analysis::BlockLimit(std::int32_t blockNumber, std::int32_t blocksBase) const {
+  if (blockNumber >= kBlockCount) return fileData_->size();
+  const std::int64_t next = static_cast<std::int64_t>(blocksBase) + blockOffsets_[blockNumber];
+  return static_cast<std::uint64_t>(
+      std::clamp<std::int64_t>(next, 0, static_cast<std::int64_t>(fileData_->size())));
 }
 
 void Analysis::OpenImage(ByteImage image) {
@@ -73,6 +111,9 @@ void Analysis::ParseHeaderAndRecordStop() {
     ParseHeader();
   } catch (const AnalysisError& e) {
     RecordStop(e);
+    throw;
+  } catch (const OpenCancelled&) {
+    LeaveCancelled();
     throw;
   }
 }
@@ -228,7 +269,10 @@ void Analysis::ParseHeader() {
 
   rowSource_ = std::make_shared<RowSource>(fileData_, symbols_, symbolBases_,
                                            Translate(N_("------- Block ")));
-  for (std::int32_t k = 1; k <= kBlockCount; ++k) ParseBlock(k, blocksBase);
+  for (std::int32_t k = 1; k <= kBlockCount; ++k) {
+    ParseBlock(k, blocksBase);
+    ReportScan(k, BlockLimit(k, blocksBase));
+  }
 }
 
 void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
@@ -358,6 +402,9 @@ void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
   std::int32_t recordNumber = 0;
   std::uint32_t scanned = records.BodyStart();  // the end of the last record in the index
   std::uint32_t pos = scanned;
+  // A large body reports now and then how far its scan is; without progress, never.
+  std::uint32_t nextReport = progress_ ? pos + AnalysisProgress::kScanReportBytes
+                                       : std::numeric_limits<std::uint32_t>::max();
   try {
     while (pos < bodyEnd) {
       ++recordNumber;
@@ -372,6 +419,10 @@ void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
                  XNibble(first));
       ++recordRows;
       pos = recordEnd;
+      if (pos >= nextReport) {
+        ReportScan(blockNumber - 1, pos);
+        nextReport = pos + AnalysisProgress::kScanReportBytes;
+      }
     }
   } catch (...) {
     // Only a failure needs to know which record it was.

@@ -11,6 +11,7 @@
 
 #include "format/AnalysisError.h"
 #include "format/AnalysisOutputs.h"
+#include "format/AnalysisProgress.h"
 #include "format/BlockRecords.h"
 #include "format/ByteImage.h"
 #include "format/WdbLayout.h"
@@ -27,8 +28,10 @@ class Analysis {
   // The Open flow once a file is chosen: empties the word list, the log, the info line and the
   // three fields, sets RowCounter to 1, reads the file (a failed read leaves an empty byte
   // image) and runs ParseHeader. Every AnalysisError propagates. The window empties its hex
-  // view itself.
-  void Open(const std::filesystem::path& fileName);
+  // view itself. `progress`, when given, is told the bytes read and the blocks scanned; when it
+  // cancels, the outputs are emptied as after a failed read, the info line says that the Open
+  // was cancelled, and OpenCancelled propagates.
+  void Open(const std::filesystem::path& fileName, AnalysisProgress* progress = nullptr);
 
   // The same flow over an image that is already in memory.
   void OpenImage(ByteImage image);
@@ -69,6 +72,13 @@ class Analysis {
   };
 
   void ResetOutputs();
+  // A cancelled Open: no image, no row, no line, and the info line says so.
+  void LeaveCancelled();
+  // Tells progress_ how far the scan is; throws OpenCancelled when it cancels.
+  void ReportScan(std::int32_t blocks, std::uint64_t offset);
+  // Where block `blockNumber`'s scan ends at the latest: the next block's start, or the image's
+  // end after the last block.
+  std::uint64_t BlockLimit(std::int32_t blockNumber, std::int32_t blocksBase) const;
   // Runs ParseHeader; a failure leaves its stop span in the map and goes on.
   void ParseHeaderAndRecordStop();
   void RecordStop(const AnalysisError& error);
@@ -80,6 +90,7 @@ class Analysis {
   std::int32_t NextRowNumber();
 
   AnalysisOutputs& out_;
+  AnalysisProgress* progress_ = nullptr;  // during an Open that reports its progress
   std::shared_ptr<const ByteImage> fileData_;
   std::int32_t symbolCount_ = 0;
   std::u16string symbols_;

@@ -5,6 +5,7 @@
 
 #include "format/AnalysisError.h"
 #include "format/FileSource.h"
+#include "format/OpenCancelled.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
 
@@ -49,7 +50,7 @@ class StandardInput final : public ByteSource {
 
 }  // namespace
 
-ByteImage ReadAllBytes(ByteSource& source) {
+ByteImage ReadAllBytes(ByteSource& source, AnalysisProgress* progress) {
   const std::optional<FileStamp> before = source.Stamp();
   const std::uint64_t size = before ? before->size : source.Size();
   // The image's length and every position in it are 32-bit signed numbers.
@@ -72,6 +73,7 @@ ByteImage ReadAllBytes(ByteSource& source) {
       throw RangeError(Fill(N_("The file grew while it was read: it had %1 bytes when the read "
                                "began, and at least %2 arrived"),
                             {Decimal(size), Decimal(total + n)}));
+    if (progress && !progress->BytesRead(result.size(), size)) throw OpenCancelled();
   }
   // Fewer bytes than promised, or a file whose size or time differs now: what was read is not
   // the file as it stands, and nothing of it may be shown as if it were.
@@ -112,9 +114,9 @@ ByteImage ReadStandardInput() {
   return ReadUnsizedBytes(input);
 }
 
-ByteImage ReadFileBytes(const std::filesystem::path& fileName) {
+ByteImage ReadFileBytes(const std::filesystem::path& fileName, AnalysisProgress* progress) {
   FileSource file(fileName);
-  ByteImage result = ReadAllBytes(file);
+  ByteImage result = ReadAllBytes(file, progress);
   file.Close();
   return result;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "format/AnalysisProgress.h"
 #include "format/ByteImage.h"
 
 namespace vorlex {
@@ -40,7 +41,9 @@ inline constexpr std::size_t kTransferBufferSize = 64768;
 // the size taken first (it grew) is a RangeError, fewer bytes than that size (it shrank) or a
 // stamp after the read that differs from the one before it is a FileChangedError; the error's
 // details give the sizes seen. An image longer than a signed 32-bit length is a RangeError.
-ByteImage ReadAllBytes(ByteSource& source);
+// `progress`, when given, is told the bytes read after every transfer; a report that returns
+// false stops the read with OpenCancelled.
+ByteImage ReadAllBytes(ByteSource& source, AnalysisProgress* progress = nullptr);
 
 // The longest byte image: its length and every position in it are signed 32-bit numbers.
 inline constexpr std::size_t kMaxImageSize = 0x7FFFFFFF;
@@ -55,7 +58,9 @@ ByteImage ReadStandardInput();
 
 // Opens the existing file by its full name, read-only and shared (FileSource), and reads it
 // whole as ReadAllBytes does. Anything that is not a regular file is refused with "File access
-// denied". Throws FileError, FileChangedError, RangeError.
-ByteImage ReadFileBytes(const std::filesystem::path& fileName);
+// denied". Throws FileError, FileChangedError, RangeError, and OpenCancelled when `progress`
+// cancels the read.
+ByteImage ReadFileBytes(const std::filesystem::path& fileName,
+                        AnalysisProgress* progress = nullptr);
 
 }  // namespace vorlex
