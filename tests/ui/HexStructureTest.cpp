@@ -282,8 +282,7 @@ class HexStructureTest : public QObject {
     UiFixture ui;
     ui.Main().Hooks().showError = vorlex::ui::ShowErrorBox;
     QString text, detailed, before, after;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    vorlex::ui::testing::WhenModalShows<QMessageBox>([&](QMessageBox* box) {
       QVERIFY(box);
       text = box->text();
       detailed = box->detailedText();

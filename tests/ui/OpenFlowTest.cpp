@@ -24,6 +24,7 @@ using vorlex::testing::WdbBlock;
 using vorlex::testing::WdbBuilder;
 using vorlex::ui::testing::SmallDictionary;
 using vorlex::ui::testing::UiFixture;
+using vorlex::ui::testing::WhenModalShows;
 
 namespace {
 
@@ -58,21 +59,6 @@ ByteImage EndsInsideTheSymbols() {
   image.resize(58);
   image[56] = 20;  // twenty symbols, none present
   return image;
-}
-
-// Runs `step` on the modal window of type W as soon as it shows.
-template <typename W>
-void WhenModalShows(const std::function<void(W*)>& step) {
-  auto* timer = new QTimer(qApp);  // owned by the application until it deletes itself
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, step] {
-    if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      step(window);
-    }
-  });
-  timer->start();
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // hands out the file names a test queues, error messages and About requests are recorded. Tests
 // reach the windows' controls and actions by their names.
 
+#include <QApplication>
 #include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -90,6 +92,23 @@ class UiFixture {
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<HexWindow> hex_;
 };
+
+// Runs `step` on the modal window of type W as soon as it shows. It waits for the window itself
+// rather than for the next pass of the event loop: a long task lets events through before its
+// end, so a pass may come before the window does.
+template <typename W>
+void WhenModalShows(const std::function<void(W*)>& step) {
+  auto* timer = new QTimer(qApp);  // owned by the application until it deletes itself
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, step] {
+    if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      step(window);
+    }
+  });
+  timer->start();
+}
 
 // A dictionary of a few words in two blocks.
 ByteImage SmallDictionary();

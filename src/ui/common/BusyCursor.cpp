@@ -13,4 +13,9 @@ BusyCursor::~BusyCursor() {
   QGuiApplication::restoreOverrideCursor();
 }
 
+void BusyCursor::LetThrough(QWidget* window) {
+  hold_.LetThrough(window);
+  QGuiApplication::changeOverrideCursor(QCursor(Qt::BusyCursor));
+}
+
 }  // namespace vorlex::ui

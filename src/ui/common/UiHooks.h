@@ -33,6 +33,9 @@ struct UiHooks {
       chooseExportFile;
   // Asks for one line of text; an empty text when the user cancels.
   std::function<QString(QWidget* parent, const QString& title, const QString& label)> askText;
+  // How long a long task (an Open, saving the log) runs before its progress dialog shows, in
+  // milliseconds.
+  int progressDelay = 500;
 };
 
 // The program's own dialogs.

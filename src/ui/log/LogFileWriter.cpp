@@ -1,9 +1,9 @@
 #include "log/LogFileWriter.h"
 
-#include <QProgressDialog>
 #include <string>
 
 #include "common/FilePath.h"
+#include "common/TaskProgress.h"
 #include "common/UiText.h"
 #include "writers/SafeFileWriter.h"
 #include "writers/Utf8Output.h"
@@ -62,17 +62,11 @@ bool LogFileWriter::Write(const LogDocument& document, const QString& fileName,
 }
 
 bool LogFileWriter::WriteShowingProgress(const LogDocument& document, const QString& fileName,
-                                         QWidget* parent, const QString& title) {
-  constexpr int kSteps = 1000;
-  QProgressDialog progress(Tr(N_("Saving the log…")), Tr(N_("Cancel")), 0, kSteps, parent);
-  progress.setObjectName(QStringLiteral("saveProgress"));
-  progress.setWindowTitle(title);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);
-  progress.setValue(0);
-  return Write(document, fileName, [&progress](std::uint64_t written, std::uint64_t total) {
-    progress.setValue(static_cast<int>(total == 0 ? kSteps : written * kSteps / total));
-    return !progress.wasCanceled();
+                                         QWidget* parent, const QString& title, int delay) {
+  TaskProgress progress(parent, title, QStringLiteral("saveProgress"), delay);
+  const QString label = Tr(N_("Saving the log…"));
+  return Write(document, fileName, [&](std::uint64_t written, std::uint64_t total) {
+    return progress.Report(label, written, total);
   });
 }
 

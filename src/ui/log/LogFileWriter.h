@@ -23,10 +23,11 @@ class LogFileWriter {
   // std::runtime_error ("Cannot write PATH: REASON") when the file cannot be written.
   static bool Write(const LogDocument& document, const QString& fileName,
                     const Progress& progress = {});
-  // Writes as Write does while a progress dialog titled `title` stands over `parent` (from half
-  // a second on); its Cancel button cancels the save.
+  // Writes as Write does as a TaskProgress over `parent`: the window takes no input meanwhile,
+  // and from `delay` milliseconds on a progress dialog titled `title` shows; Esc or its Cancel
+  // button cancels the save.
   static bool WriteShowingProgress(const LogDocument& document, const QString& fileName,
-                                   QWidget* parent, const QString& title);
+                                   QWidget* parent, const QString& title, int delay);
 };
 
 }  // namespace vorlex::ui

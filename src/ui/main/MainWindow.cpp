@@ -11,18 +11,19 @@
 #include <cstdio>
 #include <utility>
 
-#include "common/BusyCursor.h"
 #include "common/FileDropFilter.h"
 #include "common/FilePath.h"
 #include "common/SplitterBar.h"
 #include "common/SvgIconEngine.h"
 #include "common/UiText.h"
+#include "format/OpenCancelled.h"
 #include "hex/HexWindow.h"
 #include "log/LogFileWriter.h"
 #include "log/LogView.h"
 #include "main/ApplicationTitle.h"
 #include "main/HeaderPanel.h"
 #include "main/MainOutputs.h"
+#include "main/OpenProgress.h"
 #include "main/RunHandler.h"
 #include "wordlist/WordListPane.h"
 
@@ -204,11 +205,17 @@ void MainWindow::Open(const QString& fileName, QString& details) {
   list_->SetSourceFile(fileName);
   setWindowTitle(QString::fromLatin1(kCaption) + QStringLiteral(" \u2014 ") + file.fileName());
   header_->SetInfoToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
-  BusyCursor busy;
+  // The window takes no input until the Open ends; a long one shows its progress and may be
+  // cancelled.
+  OpenProgress progress(this, ApplicationTitle(), hooks_.progressDelay);
   if (hex_) hex_->ClearMemo();  // the next showing dumps the new file
   try {
     OpenScope scope(list_->Words(), *log_);
-    analysis_->Open(ToFilePath(fileName));
+    analysis_->Open(ToFilePath(fileName), &progress);
+  } catch (const OpenCancelled&) {
+    // Not a failure: the analysis left the window empty and says in the info line why.
+    AfterOpen();
+    return;
   } catch (...) {
     if (analysis_->Map().HasStop())
       details = QString::fromStdU16String(analysis_->Map().StopDetails());
@@ -290,7 +297,8 @@ void MainWindow::SaveLog() {
         this, Tr(N_("Text files (*.txt)")) + QStringLiteral(";;") + Tr(N_("All files (*)")));
     if (fileName.isEmpty()) return;
     // A long save shows its progress and can be cancelled; a cancelled save leaves no file.
-    LogFileWriter::WriteShowingProgress(log_->Document(), fileName, this, ApplicationTitle());
+    LogFileWriter::WriteShowingProgress(log_->Document(), fileName, this, ApplicationTitle(),
+                                        hooks_.progressDelay);
   });
 }
 
