@@ -98,13 +98,21 @@ class StatsWindowTest : public QObject {
       for (qreal v : BarValues(charts[6 + position])) sum += v;
       QCOMPARE(sum, 9.0);
     }
-    // The scatter: a point per record.
+    // The scatter: a point per record in its numbers; points that would share a pixel are drawn
+    // once, so each drawn point is one of them and none is drawn twice.
+    QList<QPointF> points;
+    for (const UnknownPoint& point : shown.scatter)
+      points.push_back(QPointF(point.recordNumber, point.value));
+    QCOMPARE(points.size(), 9);
+    QCOMPARE(charts[8]->Table().points, points);
     const auto* scatter = qobject_cast<QScatterSeries*>(charts[8]->chart()->series().value(0));
     QVERIFY(scatter);
-    QCOMPARE(scatter->count(), 9);
-    for (int i = 0; i < 9; ++i)
-      QCOMPARE(scatter->at(i), QPointF(shown.scatter[static_cast<std::size_t>(i)].recordNumber,
-                                       shown.scatter[static_cast<std::size_t>(i)].value));
+    const QList<QPointF> drawn = scatter->points();
+    QVERIFY(!drawn.isEmpty());
+    for (const QPointF& point : drawn) {
+      QVERIFY(points.contains(point));
+      QCOMPARE(drawn.count(point), 1);
+    }
     QCOMPARE(window->Situation(), QStringLiteral("Statistics of 9 word records."));
     QCOMPARE(Named<QLabel>(*window, "statsLongest")->text(),
              QStringLiteral("Longest words (7 letters): rotates"));

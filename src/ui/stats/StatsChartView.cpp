@@ -11,6 +11,7 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <vector>
 
 #include "common/UiText.h"
 
@@ -30,6 +31,26 @@ QValueAxis* CountAxis(const QString& title, qreal largest) {
   axis->setRange(0, std::max<qreal>(largest, 1));
   axis->applyNiceNumbers();
   return axis;
+}
+
+// Points that would fall on one cell of a grid this fine are drawn once: the chart draws an item
+// per point, and a hundred thousand of them take seconds.
+constexpr int kScatterColumns = 800;
+constexpr int kScatterRows = 400;
+
+QList<QPointF> DistinctOnScreen(const QList<QPointF>& points, qreal right, qreal top) {
+  QList<QPointF> shown;
+  std::vector<bool> taken(std::size_t{kScatterColumns} * kScatterRows, false);
+  for (const QPointF& p : points) {
+    const auto column =
+        std::min(static_cast<int>(p.x() / right * kScatterColumns), kScatterColumns - 1);
+    const auto row = std::min(static_cast<int>(p.y() / top * kScatterRows), kScatterRows - 1);
+    const std::size_t cell = std::size_t(row) * kScatterColumns + std::size_t(column);
+    if (taken[cell]) continue;
+    taken[cell] = true;
+    shown.push_back(p);
+  }
+  return shown;
 }
 
 }  // namespace
@@ -80,13 +101,13 @@ void StatsChartView::AddScatter() {
   series->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
   series->setMarkerSize(4);
   series->setPen(Qt::NoPen);
-  series->append(table_.points);
-  chart()->addSeries(series);
   qreal right = 1, top = 1;
   for (const QPointF& p : table_.points) {
     right = std::max(right, p.x());
     top = std::max(top, p.y());
   }
+  series->append(DistinctOnScreen(table_.points, right, top));
+  chart()->addSeries(series);
   auto* xAxis = CountAxis(table_.xTitle, right);
   chart()->addAxis(xAxis, Qt::AlignBottom);
   series->attachAxis(xAxis);

@@ -38,6 +38,7 @@ void StatsWindow::CreateControls() {
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("statsTabs"));
   tabs_->setUsesScrollButtons(true);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { Chart(index); });
 
   auto* save = new QPushButton(Tr(N_("Save chart…")), this);
   save->setObjectName(QStringLiteral("saveChartButton"));
@@ -88,14 +89,27 @@ void StatsWindow::Refresh() {
     tabs_->removeTab(0);
     delete page;
   }
-  int index = 0;
-  for (ChartTable& table : MakeChartTables(stats_)) {
+  tables_ = MakeChartTables(stats_);
+  for (ChartTable& table : tables_) {
     if (partial) table.title = Tr(N_("Partial: %1")).arg(table.title);
-    auto* view = new StatsChartView(table, tabs_);
-    view->setObjectName(QStringLiteral("chart%1").arg(index++));
-    tabs_->addTab(view, table.name);
+    // The chart is made when its tab is first shown.
+    auto* page = new QWidget(tabs_);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabs_->addTab(page, table.name);
   }
   if (current >= 0 && current < tabs_->count()) tabs_->setCurrentIndex(current);
+  Chart(tabs_->currentIndex());
+}
+
+StatsChartView* StatsWindow::Chart(int index) const {
+  QWidget* page = tabs_->widget(index);
+  if (!page) return nullptr;
+  if (auto* view = page->findChild<StatsChartView*>()) return view;
+  auto* view = new StatsChartView(tables_[static_cast<std::size_t>(index)], page);
+  view->setObjectName(QStringLiteral("chart%1").arg(index));
+  page->layout()->addWidget(view);
+  return view;
 }
 
 QString StatsWindow::SituationText() const {
@@ -122,13 +136,12 @@ QString StatsWindow::Situation() const {
 
 std::vector<StatsChartView*> StatsWindow::Charts() const {
   std::vector<StatsChartView*> charts;
-  for (int i = 0; i < tabs_->count(); ++i)
-    charts.push_back(static_cast<StatsChartView*>(tabs_->widget(i)));
+  for (int i = 0; i < tabs_->count(); ++i) charts.push_back(Chart(i));
   return charts;
 }
 
 StatsChartView* StatsWindow::CurrentChart() const {
-  return static_cast<StatsChartView*>(tabs_->currentWidget());
+  return Chart(tabs_->currentIndex());
 }
 
 void StatsWindow::RunGuarded(const std::function<void()>& handler) {

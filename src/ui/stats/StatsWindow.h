@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stats/DictionaryStats.h"
+#include "stats/StatsCharts.h"
 
 class QLabel;
 class QTabWidget;
@@ -47,6 +48,7 @@ class StatsWindow : public QWidget {
   void Refresh();
 
   const DictionaryStats& Stats() const { return stats_; }
+  // Every chart, each made now if its tab has not been shown yet.
   std::vector<StatsChartView*> Charts() const;
   StatsChartView* CurrentChart() const;
   // The sentence above the charts.
@@ -63,11 +65,14 @@ class StatsWindow : public QWidget {
  private:
   void CreateControls();
   QString SituationText() const;
+  // The chart of tab `index`, made at its first showing.
+  StatsChartView* Chart(int index) const;
   void RunGuarded(const std::function<void()>& handler);
 
   const Analysis& analysis_;
   const RowStore& rows_;
   DictionaryStats stats_;
+  std::vector<ChartTable> tables_;
   QLabel* situation_ = nullptr;
   QLabel* longest_ = nullptr;
   QTabWidget* tabs_ = nullptr;
