@@ -19,20 +19,13 @@ for round in $(seq "$rounds"); do
 done
 cat "$work/times"
 
-awk '
-  { time[$1] = time[$1] " " $2; memory[$1] = memory[$1] " " $4; cpu[$1] = cpu[$1] " " ($7 + $10) }
-  function median(list,   n, values, i, j, t) {
-    n = split(list, values, " ")
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
-      if (values[j] + 0 < values[i] + 0) { t = values[i]; values[i] = values[j]; values[j] = t }
-    return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
-  }
-  END {
-    for (form in time)
-      printf "median %-10s %7.2f s %8d KB, cpu %6.2f s\n", form, median(time[form]),
-             median(memory[form]), median(cpu[form])
+# Medians of each form, then the ratios.
+awk -f "$(dirname "$0")/median-times.awk" -f <(cat <<'AWK'
+END {
     printf "--stats / --summary time: %.2f (goal <= 1.3), cpu: %.2f\n",
            median(time["--stats"]) / median(time["--summary"]), median(cpu["--stats"]) / median(cpu["--summary"])
     printf "--stats - --summary memory: %+.1f MB\n",
            (median(memory["--stats"]) - median(memory["--summary"])) / 1024
-  }' "$work/times"
+  }
+AWK
+) "$work/times"

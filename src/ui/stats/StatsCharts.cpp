@@ -17,12 +17,28 @@ QString Hex(std::uint32_t value, int digits) {
   return QString::fromStdString(HexNumber(value, digits));
 }
 
+QString TsvLine(const QStringList& cells) {
+  return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+
+// A chart without bars or points yet, its TSV holding the header line of `columns`.
+ChartTable EmptyTable(ChartTable::Kind kind, const QString& name, const QString& title,
+                      const QString& xTitle, const QString& yTitle, const QStringList& columns) {
+  ChartTable table;
+  table.kind = kind;
+  table.name = name;
+  table.title = title;
+  table.xTitle = xTitle;
+  table.yTitle = yTitle;
+  table.tsv = TsvLine(columns);
+  return table;
+}
+
 // The exact numbers of a histogram: one line per value that occurs.
 QString HistogramTsv(const QString& valueCaption, const Histogram& histogram, int hexDigits) {
-  QString tsv = valueCaption + QStringLiteral("\t") + Tr(N_("count")) + QLatin1Char('\n');
+  QString tsv = TsvLine({valueCaption, Tr(N_("count"))});
   histogram.ForEach([&](std::uint32_t value, std::uint64_t count) {
-    tsv += (hexDigits > 0 ? Hex(value, hexDigits) : Number(value)) + QLatin1Char('\t') +
-           Number(count) + QLatin1Char('\n');
+    tsv += TsvLine({hexDigits > 0 ? Hex(value, hexDigits) : Number(value), Number(count)});
   });
   return tsv;
 }
@@ -64,66 +80,39 @@ std::uint32_t FirstValue(const Histogram& histogram) {
 
 ChartTable Histogram1(const QString& name, const QString& title, const QString& xTitle,
                       const Histogram& histogram, int hexDigits) {
-  ChartTable table{name,
-                   title,
-                   xTitle,
-                   Tr(N_("Records")),
-                   ChartTable::Kind::kBars,
-                   {},
-                   {},
-                   {},
-                   HistogramTsv(xTitle, histogram, hexDigits)};
+  ChartTable table =
+      EmptyTable(ChartTable::Kind::kBars, name, title, xTitle, Tr(N_("Records")), {});
+  table.tsv = HistogramTsv(xTitle, histogram, hexDigits);
   HistogramBars(table, histogram, hexDigits, FirstValue(histogram), histogram.End());
   return table;
 }
 
 // A nibble's sixteen values, each a bar of its own.
 ChartTable NibbleChart(const QString& name, const QString& title, const Histogram& histogram) {
-  ChartTable table{name,
-                   title,
-                   name,
-                   Tr(N_("Records")),
-                   ChartTable::Kind::kBars,
-                   {},
-                   {},
-                   {},
-                   HistogramTsv(name, histogram, 1)};
+  ChartTable table = EmptyTable(ChartTable::Kind::kBars, name, title, name, Tr(N_("Records")), {});
+  table.tsv = HistogramTsv(name, histogram, 1);
   if (!histogram.Empty()) HistogramBars(table, histogram, 1, 0, 16);
   return table;
 }
 
 ChartTable BlockChart(const DictionaryStats& stats) {
-  ChartTable table{Tr(N_("Words per block")),
-                   Tr(N_("Word records per block")),
-                   Tr(N_("Block")),
-                   Tr(N_("Records")),
-                   ChartTable::Kind::kBars,
-                   {},
-                   {},
-                   {},
-                   Tr(N_("block")) + QLatin1Char('\t') + Tr(N_("records")) + QLatin1Char('\t') +
-                       Tr(N_("bytes")) + QLatin1Char('\n')};
+  ChartTable table = EmptyTable(
+      ChartTable::Kind::kBars, Tr(N_("Words per block")), Tr(N_("Word records per block")),
+      Tr(N_("Block")), Tr(N_("Records")), {Tr(N_("block")), Tr(N_("records")), Tr(N_("bytes"))});
   for (const BlockStats& block : stats.blocks) {
     table.categories.push_back(Number(static_cast<std::uint64_t>(block.block)));
     table.values.push_back(static_cast<qreal>(block.records));
-    table.tsv += Number(static_cast<std::uint64_t>(block.block)) + QLatin1Char('\t') +
-                 Number(block.records) + QLatin1Char('\t') + Number(block.bytes) +
-                 QLatin1Char('\n');
+    table.tsv += TsvLine({Number(static_cast<std::uint64_t>(block.block)), Number(block.records),
+                          Number(block.bytes)});
   }
   return table;
 }
 
 ChartTable SymbolChart(const DictionaryStats& stats) {
-  ChartTable table{Tr(N_("Symbols")),
-                   Tr(N_("Symbol frequency, most frequent first")),
-                   Tr(N_("Symbol")),
-                   Tr(N_("Occurrences")),
-                   ChartTable::Kind::kBars,
-                   {},
-                   {},
-                   {},
-                   Tr(N_("symbol")) + QLatin1Char('\t') + Tr(N_("index")) + QLatin1Char('\t') +
-                       Tr(N_("count")) + QLatin1Char('\n')};
+  ChartTable table =
+      EmptyTable(ChartTable::Kind::kBars, Tr(N_("Symbols")),
+                 Tr(N_("Symbol frequency, most frequent first")), Tr(N_("Symbol")),
+                 Tr(N_("Occurrences")), {Tr(N_("symbol")), Tr(N_("index")), Tr(N_("count"))});
   std::vector<std::size_t> order(stats.symbols.size());
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -132,8 +121,7 @@ ChartTable SymbolChart(const DictionaryStats& stats) {
   for (std::size_t i : order) {
     const SymbolStats& symbol = stats.symbols[i];
     const QString text(QChar(symbol.symbol));
-    table.tsv += text + QLatin1Char('\t') + Number(symbol.index) + QLatin1Char('\t') +
-                 Number(symbol.count) + QLatin1Char('\n');
+    table.tsv += TsvLine({text, Number(symbol.index), Number(symbol.count)});
     if (symbol.count == 0 || table.categories.size() == kMostSymbolBars) continue;
     // A symbol that does not print shows its code.
     table.categories.push_back(symbol.symbol > 0x20 && symbol.symbol != 0x7F
@@ -148,18 +136,13 @@ ChartTable SymbolChart(const DictionaryStats& stats) {
 }
 
 ChartTable ScatterChart(const DictionaryStats& stats) {
-  ChartTable table{Tr(N_("Unknown value")),
-                   stats.scatterSampled
-                       ? Tr(N_("Unknown value by record number (an even sample of %1 records)"))
-                             .arg(stats.scatter.size())
-                       : Tr(N_("Unknown value by record number")),
-                   Tr(N_("Record number within its block")),
-                   Tr(N_("Unknown bytes as a little-endian number")),
-                   ChartTable::Kind::kScatter,
-                   {},
-                   {},
-                   {},
-                   Tr(N_("record")) + QLatin1Char('\t') + Tr(N_("value")) + QLatin1Char('\n')};
+  ChartTable table = EmptyTable(
+      ChartTable::Kind::kScatter, Tr(N_("Unknown value")),
+      stats.scatterSampled ? Tr(N_("Unknown value by record number (an even sample of %1 records)"))
+                                 .arg(stats.scatter.size())
+                           : Tr(N_("Unknown value by record number")),
+      Tr(N_("Record number within its block")), Tr(N_("Unknown bytes as a little-endian number")),
+      {Tr(N_("record")), Tr(N_("value"))});
   table.points.reserve(static_cast<qsizetype>(stats.scatter.size()));
   for (const UnknownPoint& point : stats.scatter) {
     table.points.push_back(QPointF(point.recordNumber, point.value));
