@@ -13,6 +13,8 @@
 //     memory per row), "Copy all rows", "Copy all words" and the export as words and as JSON.
 //   - a repaint of the coloured hex view, a row selected until its bytes show, a byte clicked
 //     until its row shows (after a sort).
+//   - the statistics window on the 2 MB-block dictionary: its numbers counted and its charts
+//     made after asking, and all its charts drawn.
 // Peak memory: run the Open benchmark alone, it reports the process' peak resident size:
 //   build-gui/gui_bench --benchmark_filter=OpenToPaint/large
 
@@ -37,6 +39,8 @@
 #include "log/LogFileWriter.h"
 #include "log/LogView.h"
 #include "main/MainWindow.h"
+#include "stats/StatsChartView.h"
+#include "stats/StatsWindow.h"
 #include "wordlist/FindBar.h"
 #include "wordlist/WordListPane.h"
 
@@ -454,6 +458,45 @@ void ClickByteSelectsRow(benchmark::State& state) {
   w.OpenAndPaint(LargeFile());
 }
 BENCHMARK(ClickByteSelectsRow)->Unit(benchmark::kMillisecond);
+
+// The statistics window over the large file: from asking to its numbers counted and its charts
+// made (not yet drawn).
+vorlex::ui::StatsWindow& StatsOfLarge() {
+  Windows& w = WithLargeOpened();
+  w.Main().ShowStats();
+  QCoreApplication::processEvents();
+  auto* stats = w.Main().findChild<vorlex::ui::StatsWindow*>(QStringLiteral("statsWindow"));
+  if (!stats) throw std::runtime_error("no statistics window");
+  return *stats;
+}
+
+void StatsReady(benchmark::State& state) {
+  vorlex::ui::StatsWindow& stats = StatsOfLarge();
+  for (auto _ : state) stats.Refresh();
+  state.counters["records"] = static_cast<double>(stats.Stats().records);
+  state.counters["scatter_points"] = static_cast<double>(stats.Stats().scatter.size());
+}
+BENCHMARK(StatsReady)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every chart drawn at the window's size (the tab shown alone is what the user waits for).
+void StatsChartsDrawn(benchmark::State& state) {
+  vorlex::ui::StatsWindow& stats = StatsOfLarge();
+  const std::vector<vorlex::ui::StatsChartView*> charts = stats.Charts();
+  const QSize size = stats.CurrentChart()->size();
+  const bool all = state.range(0) == 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    stats.Refresh();
+    state.ResumeTiming();
+    for (vorlex::ui::StatsChartView* chart : stats.Charts()) {
+      chart->resize(size);
+      benchmark::DoNotOptimize(chart->grab());
+      if (!all) break;
+    }
+  }
+  state.counters["charts"] = all ? static_cast<double>(charts.size()) : 1;
+}
+BENCHMARK(StatsChartsDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

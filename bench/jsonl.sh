@@ -21,20 +21,12 @@ done
 cat "$work/times"
 
 # Medians of each form, then the ratios.
-awk '
-  { time[$1] = time[$1] " " $2; memory[$1] = memory[$1] " " $4; cpu[$1] = cpu[$1] " " ($7 + $10) }
-  function median(list,   n, values, i, j, t) {
-    n = split(list, values, " ")
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
-      if (values[j] + 0 < values[i] + 0) { t = values[i]; values[i] = values[j]; values[j] = t }
-    return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
-  }
-  END {
-    for (form in time)
-      printf "median %-10s %7.2f s %8d KB, cpu %6.2f s\n", form, median(time[form]),
-             median(memory[form]), median(cpu[form])
+awk -f "$(dirname "$0")/median-times.awk" -f <(cat <<'AWK'
+END {
     printf "--jsonl / --tsv time: %.2f (goal <= 1.2), cpu: %.2f\n",
            median(time["--jsonl"]) / median(time["--tsv"]), median(cpu["--jsonl"]) / median(cpu["--tsv"])
     printf "--jsonl - --summary memory: %+.1f MB (goal <= 64 MB)\n",
            (median(memory["--jsonl"]) - median(memory["--summary"])) / 1024
-  }' "$work/times"
+  }
+AWK
+) "$work/times"

@@ -34,6 +34,8 @@ void CheckCombinations(const DumpOptions& options) {
     throw UsageError("--sort does not change a summary");
   if (options.sortColumn && options.format == OutputFormat::kMap)
     throw UsageError("--sort does not change a map");
+  if (options.sortColumn && options.format == OutputFormat::kStats)
+    throw UsageError("--sort does not change the statistics");
 }
 
 void AddHelpLine(std::ostringstream& text, const std::string& name, const std::string& help) {

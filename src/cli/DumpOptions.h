@@ -8,7 +8,7 @@
 
 namespace vorlex::cli {
 
-enum class OutputFormat { kText, kJson, kJsonLines, kTsv, kSummary, kWords, kMap };
+enum class OutputFormat { kText, kJson, kJsonLines, kTsv, kSummary, kWords, kMap, kStats };
 
 // The output forms besides the default text, each chosen by its own option; at most one of them
 // may be given. A new form is one more line here.
@@ -37,6 +37,9 @@ inline constexpr OutputForm kOutputForms[] = {
     {"--map", OutputFormat::kMap,
      "the structure map: one line per span of the file that was read,\n"
      "offset, length, kind, block and record, tab-separated"},
+    {"--stats", OutputFormat::kStats,
+     "the statistics of the decoded records as one JSON object: blocks,\n"
+     "letters, longest, symbols, record_bytes, x, len, unknown, error"},
 };
 
 struct DumpOptions {

@@ -10,6 +10,7 @@
 #include "DumpOptions.h"
 #include "DumpWriter.h"
 #include "StandardOutput.h"
+#include "StatsWriter.h"
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
 #include "format/FileReader.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   const bool needsOrder =
       options.format != vorlex::cli::OutputFormat::kSummary &&
       options.format != vorlex::cli::OutputFormat::kMap &&
+      options.format != vorlex::cli::OutputFormat::kStats &&
       (options.format != vorlex::cli::OutputFormat::kJsonLines || options.sortColumn.has_value());
   std::vector<std::uint32_t> order(needsOrder ? outputs.rows.Size() : 0);
   std::iota(order.begin(), order.end(), 0u);
@@ -114,6 +116,11 @@ int main(int argc, char** argv) {
       break;
     case vorlex::cli::OutputFormat::kMap:
       writer.Map();
+      break;
+    case vorlex::cli::OutputFormat::kStats:
+      vorlex::cli::StatsWriter(
+          out, vorlex::CollectStats(outputs.rows, analysis.Symbols(), {.scatter = false}))
+          .Json(error);
       break;
     case vorlex::cli::OutputFormat::kText:
       writer.Text(options.hex, options.log);

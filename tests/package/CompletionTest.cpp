@@ -54,11 +54,11 @@ TEST(CompletionTest, OptionsComeFromTheHelp) {
   const std::vector<std::string> all = Complete({"--"});
   const std::string help = RunCommand(ShellQuoted(VORLEX_DUMP) + " --help").out;
   for (const char* option : {"--json", "--jsonl", "--tsv", "--words", "--summary", "--map",
-                             "--sort", "--hex", "--log", "--help", "--version"}) {
+                             "--stats", "--sort", "--hex", "--log", "--help", "--version"}) {
     EXPECT_NE(std::find(all.begin(), all.end(), option), all.end()) << option;
     EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
   }
-  EXPECT_EQ(all.size(), 11u);
+  EXPECT_EQ(all.size(), 12u);
   EXPECT_EQ(Complete({"--js"}), (std::vector<std::string>{"--json", "--jsonl"}));
 }
 

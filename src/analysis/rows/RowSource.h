@@ -35,6 +35,11 @@ class RowSource {
   void ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
                      OnRefused&& onRefused) const;
 
+  // The same by place in the symbol table: onIndex(index from 1) for each accepted position.
+  template <typename OnIndex, typename OnRefused>
+  void ForEachSymbolIndex(std::span<const std::uint8_t> data, OnIndex&& onIndex,
+                          OnRefused&& onRefused) const;
+
   // What decoding record data does beside making the text: onRefused() for each refused
   // position, RangeError at the first symbol index outside the symbol text.
   template <typename OnRefused>
@@ -58,9 +63,9 @@ class RowSource {
 // second half (the offset digits); position i takes base digit i and offset digit i. A base digit
 // up to kHighestBaseDigit selects a symbol base; the symbol index is offset + base + 1, counted
 // from 1.
-template <typename OnSymbol, typename OnRefused>
-void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
-                              OnRefused&& onRefused) const {
+template <typename OnIndex, typename OnRefused>
+void RowSource::ForEachSymbolIndex(std::span<const std::uint8_t> data, OnIndex&& onIndex,
+                                   OnRefused&& onRefused) const {
   const std::size_t positions = data.size();  // half of the 2 * size digits
   for (std::size_t i = 0; i < positions; ++i) {
     const unsigned baseDigit = DataNibble(data, i);
@@ -70,8 +75,16 @@ void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onS
     }
     const std::size_t index = DataNibble(data, positions + i) + bases_[baseDigit] + 1u;
     if (index > symbols_.size()) throw RangeError();
-    onSymbol(symbols_[index - 1]);
+    onIndex(index);
   }
+}
+
+template <typename OnSymbol, typename OnRefused>
+void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
+                              OnRefused&& onRefused) const {
+  ForEachSymbolIndex(
+      data, [&](std::size_t index) { onSymbol(symbols_[index - 1]); },
+      std::forward<OnRefused>(onRefused));
 }
 
 template <typename OnRefused>

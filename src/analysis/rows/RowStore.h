@@ -33,6 +33,8 @@ class RowStore {
   void Add(BlockRows rows);
 
   std::size_t Size() const { return size_; }
+  // The blocks' rows in the order they were added, for passes over every record.
+  std::span<const BlockRows> Blocks() const { return blocks_; }
   WordRow Row(std::size_t index) const;
   // The bytes of the row's record (a block header row: its block's start byte): [start, end).
   struct ByteRange {

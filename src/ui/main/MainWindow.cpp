@@ -25,6 +25,7 @@
 #include "main/MainOutputs.h"
 #include "main/OpenProgress.h"
 #include "main/RunHandler.h"
+#include "stats/StatsWindow.h"
 #include "wordlist/WordListPane.h"
 
 namespace vorlex::ui {
@@ -106,6 +107,8 @@ void MainWindow::CreateActions() {
   aboutAction_->setShortcut(QKeySequence(Qt::Key_F1));
 
   hexAction_ = action("hexAction", Tr(N_("HEX")), &MainWindow::ShowHexWindow);
+  statsAction_ = action("statsAction", Tr(N_("Statistics…")), &MainWindow::ShowStats);
+  statsAction_->setShortcut(QKeySequence(Qt::Key_F6));
   openFilter_ = Tr(N_("T9 WDB Files (wdb.t9)"));
 }
 
@@ -122,6 +125,7 @@ void MainWindow::CreatePanes() {
   connect(list_, &WordListPane::MinimumHeightChanged, this, &MainWindow::ArrangeControls);
   connect(list_, &WordListPane::RowBytesWanted, this, &MainWindow::FollowRowInHexWindow);
   connect(list_, &WordListPane::ShowBytesRequested, this, &MainWindow::ShowRowInHexWindow);
+  list_->AddListAction(statsAction_);
 
   log_ = new LogView(this);
   log_->setObjectName(QStringLiteral("logPane"));
@@ -230,6 +234,7 @@ void MainWindow::Open(const QString& fileName, QString& details) {
 void MainWindow::AfterOpen() {
   list_->RowsChanged();
   FollowOpenInHexWindow();
+  if (stats_) stats_->RowsChanged();
 }
 
 void MainWindow::OpenAtStart(const QStringList& arguments) {
@@ -251,6 +256,23 @@ void MainWindow::ShowHexWindow() {
     hex_->show();
     hex_->raise();
     hex_->activateWindow();
+  });
+}
+
+void MainWindow::ShowStats() {
+  RunHandler(this, [this] {
+    if (!stats_) {
+      stats_ = new StatsWindow(*analysis_, list_->Words().Rows(), this);
+      stats_->SetSaveDialog([this](QWidget* parent, const QStringList& filters, int& index) {
+        return hooks_.chooseExportFile ? hooks_.chooseExportFile(parent, filters, index)
+                                       : QString();
+      });
+      stats_->SetHandlerGuard(
+          [this](const std::function<void()>& handler) { RunHandler(stats_, handler); });
+    }
+    stats_->show();
+    stats_->raise();
+    stats_->activateWindow();
   });
 }
 

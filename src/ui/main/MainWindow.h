@@ -24,6 +24,7 @@ class HexWindow;
 class LogView;
 class MainOutputs;
 class SplitterBar;
+class StatsWindow;
 class WordListPane;
 
 class MainWindow : public QWidget {
@@ -61,6 +62,8 @@ class MainWindow : public QWidget {
   const QString& ExaminedFile() const { return examinedFile_; }
   void ShowHexWindow();
   void ShowAbout();
+  // The statistics window of the rows, made at its first showing.
+  void ShowStats();
   // Saves the log, with the user's edits, to a file the user chooses.
   void SaveLog();
 
@@ -91,6 +94,7 @@ class MainWindow : public QWidget {
   QAction* openAction_ = nullptr;
   QAction* hexAction_ = nullptr;
   QAction* aboutAction_ = nullptr;
+  QAction* statsAction_ = nullptr;
   HeaderPanel* header_ = nullptr;
   WordListPane* list_ = nullptr;
   LogView* log_ = nullptr;
@@ -98,6 +102,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<MainOutputs> outputs_;
   std::unique_ptr<Analysis> analysis_;
   HexWindow* hex_ = nullptr;
+  StatsWindow* stats_ = nullptr;
   QString openFilter_;
   QString examinedFile_;
   int logHeight_ = 140;

@@ -247,6 +247,10 @@ void WordListPane::ExportRows() {
   });
 }
 
+void WordListPane::AddListAction(QAction* action) {
+  list_->addAction(action);
+}
+
 void WordListPane::SortByColumn(int column) {
   RunGuarded([this, column] {
     BusyCursor busy;

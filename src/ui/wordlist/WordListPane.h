@@ -14,6 +14,8 @@
 #include "rows/RowStore.h"
 #include "wordlist/WordListModel.h"
 
+class QAction;
+
 namespace vorlex {
 class RowsWriter;
 }
@@ -62,6 +64,8 @@ class WordListPane : public QWidget {
   void CopyAllRows();
   void CopyAllWords();
   void ExportRows();
+  // Adds a host's action to the end of the list's context menu.
+  void AddListAction(QAction* action);
 
   // The find bar's height while it is shown: a host that gives the pane less still shows the
   // whole bar, over what lies below.
