@@ -10,6 +10,7 @@
 
 #include "about/MarkupText.h"
 #include "about/RichTextItemDelegate.h"
+#include "about/ShortcutsWindow.h"
 #include "text/Translate.h"
 
 namespace vorlex::ui {
@@ -27,6 +28,11 @@ constexpr const char* kAboutText =
        "<br>Questions and findings are welcome at "
        "<a href=mailto:vorlex@example.org>vorlex@example.org</a>"
        "<br><br>Vorlex is built on these free libraries:</align><br>");
+
+// The link to the page of keyboard shortcuts, below the About text.
+constexpr const char* kShortcutsLink =
+    N_("<align=center><a href=vorlex:shortcuts>Keyboard shortcuts</a> (F1)</align><br>");
+constexpr const char* kShortcutsTarget = "vorlex:shortcuts";
 
 // The credits: a heading, the libraries with a note, thanks, and the two web sites between
 // separators.
@@ -125,7 +131,7 @@ void AboutWindow::CreateControls() {
 
 void AboutWindow::TranslateTexts() {
   setWindowTitle(Tr(kCaption));
-  noticeLabel->setText(LabelText(Tr(kAboutText)));
+  noticeLabel->setText(LabelText(Tr(kAboutText) + Tr(kShortcutsLink)));
   for (const char* line : kThanks) creditsList->addItem(Tr(line));
 }
 
@@ -171,6 +177,10 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void AboutWindow::OpenLink(const QString& target) {
+  if (target == QLatin1String(kShortcutsTarget)) {
+    ShowShortcutsWindow(this);
+    return;
+  }
   // A link that the desktop cannot open is ignored without a word.
   static_cast<void>(openLink_(QUrl(target)));
 }
