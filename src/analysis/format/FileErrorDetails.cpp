@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "text/PathText.h"
 #include "text/SystemErrorText.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
@@ -13,14 +14,6 @@ namespace vorlex {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::u16string PathText(const fs::path& path) {
-#ifdef _WIN32
-  return path.u16string();
-#else
-  return Utf8ToUtf16(path.string());
-#endif
-}
 
 // The folder that the name's file lies in; "." for a bare file name.
 fs::path FolderOf(const fs::path& fileName) {

@@ -29,9 +29,10 @@ constexpr const char* kAboutText =
        "<a href=mailto:vorlex@example.org>vorlex@example.org</a>"
        "<br><br>Vorlex is built on these free libraries:</align><br>");
 
-// The link to the page of keyboard shortcuts, below the About text.
+// The link to the page of keyboard shortcuts, above the About text, apart from the lines that
+// lead to the credits.
 constexpr const char* kShortcutsLink =
-    N_("<align=center><a href=vorlex:shortcuts>Keyboard shortcuts</a> (F1)</align><br>");
+    N_("<align=center><a href=vorlex:shortcuts>Keyboard shortcuts</a> (F1)</align>");
 constexpr const char* kShortcutsTarget = "vorlex:shortcuts";
 
 // The credits: a heading, the libraries with a note, thanks, and the two web sites between
@@ -80,7 +81,12 @@ AboutWindow::AboutWindow(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       mainWindow_(mainWindow),
-      openLink_(OpenWithDesktop) {
+      openLink_([this](const QUrl& url) {
+        // The program's own link opens the shortcuts page; any other goes to the desktop.
+        if (url.toString() != QLatin1String(kShortcutsTarget)) return OpenWithDesktop(url);
+        ShowShortcutsWindow(this);
+        return true;
+      }) {
   setObjectName(QStringLiteral("aboutWindow"));
   CreateControls();
   TranslateTexts();
@@ -131,7 +137,7 @@ void AboutWindow::CreateControls() {
 
 void AboutWindow::TranslateTexts() {
   setWindowTitle(Tr(kCaption));
-  noticeLabel->setText(LabelText(Tr(kAboutText) + Tr(kShortcutsLink)));
+  noticeLabel->setText(LabelText(Tr(kShortcutsLink) + Tr(kAboutText)));
   for (const char* line : kThanks) creditsList->addItem(Tr(line));
 }
 
@@ -177,10 +183,6 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void AboutWindow::OpenLink(const QString& target) {
-  if (target == QLatin1String(kShortcutsTarget)) {
-    ShowShortcutsWindow(this);
-    return;
-  }
   // A link that the desktop cannot open is ignored without a word.
   static_cast<void>(openLink_(QUrl(target)));
 }

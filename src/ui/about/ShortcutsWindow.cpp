@@ -90,7 +90,12 @@ ShortcutsWindow::ShortcutsWindow(QWidget* parent) : QDialog(parent) {
           area, {entry.keys.toString(QKeySequence::NativeText), Tr(entry.action), Tr(entry.where)});
   }
   tree->expandAll();
-  for (int column = 0; column < 3; ++column) tree->resizeColumnToContents(column);
+  // A little room between the columns, whose texts would otherwise touch.
+  constexpr int kColumnGap = 12;
+  for (int column = 0; column < 3; ++column) {
+    tree->resizeColumnToContents(column);
+    tree->setColumnWidth(column, tree->columnWidth(column) + kColumnGap);
+  }
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
