@@ -69,7 +69,7 @@ class Windows {
  public:
   Windows() {
     vorlex::ui::UiHooks hooks;
-    hooks.chooseFile = [this](QWidget*, const QString&) { return next_; };
+    hooks.chooseFile = [this](QWidget*, const QString&, const QString&) { return next_; };
     hooks.showError = [](QWidget*, const QString&, const QString& message, const QString&) {
       throw std::runtime_error(message.toStdString());
     };

@@ -114,8 +114,9 @@ std::string DumpUsage() {
   AddHelpLine(text, "--help", "print this help and exit");
   AddHelpLine(text, "--version", "print the version and exit");
   text << "\nExit status: 0 when the analysis completed, 1 when it ended with an error (what was\n"
-          "decoded up to that point is still printed), 2 for a usage error or an output that\n"
-          "cannot be written.\n";
+          "decoded up to that point is still printed; a file that could not be read prints\n"
+          "nothing but the object of --json or --summary), 2 for a usage error or an output\n"
+          "that cannot be written.\n";
   return text.str();
 }
 

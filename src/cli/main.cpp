@@ -7,6 +7,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "DumpInput.h"
 #include "DumpOptions.h"
 #include "DumpWriter.h"
 #include "StandardOutput.h"
@@ -34,25 +35,6 @@ std::filesystem::path ProgramFile(const char* argv0) {
   return std::filesystem::absolute(argv0, error);
 }
 
-// Runs the Open flow over the file, or over standard input for "-", and returns the failure's
-// message as the message box would show it. `fileChanged` tells whether the file changed while
-// it was read, which the failure's details describe.
-std::optional<std::u16string> Analyse(vorlex::Analysis& analysis, const std::string& file,
-                                      bool& fileChanged) {
-  try {
-    if (file == "-")
-      analysis.OpenImage(vorlex::ReadStandardInput());
-    else
-      analysis.Open(std::filesystem::path(file));
-  } catch (const vorlex::AnalysisError& e) {
-    fileChanged = !e.Details().empty();
-    return vorlex::MessageBoxText(vorlex::Utf8ToUtf16(e.what()));
-  } catch (const std::bad_alloc&) {
-    return vorlex::MessageBoxText(u"Out of memory");
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,8 +56,17 @@ int main(int argc, char** argv) {
 
   vorlex::RecordedOutputs outputs;
   vorlex::Analysis analysis(outputs);
-  bool fileChanged = false;
-  const std::optional<std::u16string> error = Analyse(analysis, options.file, fileChanged);
+  const std::optional<vorlex::cli::DumpFailure> failure =
+      vorlex::cli::AnalyseInput(analysis, options.file);
+  const std::optional<std::u16string> error =
+      failure ? std::optional(failure->message) : std::nullopt;
+  // An input that could not be read leaves nothing to list: stdout stays empty but for the
+  // JSON objects, which carry the error.
+  if (failure && failure->unread && !vorlex::cli::WritesUnreadInput(options.format)) {
+    vorlex::cli::ReportFailure(options.file, *failure, options.format);
+    vorlex::Utf8Output out(stdout);
+    return vorlex::cli::CloseStandardOutput(out, kAnalysisFailed);
+  }
 
   // The display order, for the formats that list the rows; JSON lines in record order make it
   // piece by piece as they go.
@@ -127,14 +118,6 @@ int main(int argc, char** argv) {
       break;
   }
   out.Flush();
-  if (error)
-    std::fprintf(stderr, "vorlex-dump: %s: %s\n", options.file.c_str(),
-                 vorlex::Utf16ToUtf8(*error).c_str());
-  // Where the analysis stopped and why, as the window's details say it: with the map, and in
-  // every form when the file changed while it was read.
-  if (error && (options.format == vorlex::cli::OutputFormat::kMap || fileChanged) &&
-      analysis.Map().HasStop())
-    std::fprintf(stderr, "vorlex-dump: %s: %s\n", options.file.c_str(),
-                 vorlex::Utf16ToUtf8(analysis.Map().StopDetails()).c_str());
+  if (failure) vorlex::cli::ReportFailure(options.file, *failure, options.format);
   return vorlex::cli::CloseStandardOutput(out, error ? kAnalysisFailed : kCompleted);
 }

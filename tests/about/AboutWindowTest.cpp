@@ -160,7 +160,9 @@ void AboutWindowTest::showsTheCredits() {
   QVERIFY(lines[5].contains(u"<a href=https://"));
 
   const QString text = AboutText(about)->text();
-  QVERIFY(text.contains(u"<div align=\"center\"><br>Vorlex"));
+  // The link to the shortcuts page, centred, above the notice.
+  QVERIFY(text.contains(u"<div align=\"center\"><a href=\"vorlex:shortcuts\">"));
+  QVERIFY(text.indexOf(u"vorlex:shortcuts") < text.indexOf(u"Vorlex shows"));
   QVERIFY(text.contains(u"<a href=\"mailto:"));
 }
 
@@ -321,13 +323,16 @@ void AboutWindowTest::mailLinkOfTheAboutText() {
   about.SetLinkOpener(links.Opener());
   about.show();
   QLabel* label = AboutText(about);
-  // Find the link the way a user does: click over the text until something opens.
-  for (int y = 2; y < label->height() && links.opened.isEmpty(); y += 3) {
-    for (int x = 2; x < label->width() && links.opened.isEmpty(); x += 4) {
+  // Find the links the way a user does: click over the text until the mail link opens; the
+  // link to the shortcuts page stands above it.
+  const QString mail = QStringLiteral("mailto:vorlex@example.org");
+  for (int y = 2; y < label->height() && !links.opened.contains(mail); y += 3) {
+    for (int x = 2; x < label->width() && !links.opened.contains(mail); x += 4) {
       QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x, y));
     }
   }
-  QCOMPARE(links.opened, QStringList{QStringLiteral("mailto:vorlex@example.org")});
+  links.opened.removeDuplicates();
+  QCOMPARE(links.opened, (QStringList{QStringLiteral("vorlex:shortcuts"), mail}));
 }
 
 void AboutWindowTest::linkTheDesktopCannotOpenIsIgnored() {

@@ -26,14 +26,14 @@ class MainWindowTranslationTest : public QObject {
 void MainWindowTranslationTest::translatesItsTextsAtCreation_data() {
   QTest::addColumn<bool>("catalogue");
   QTest::addColumn<QStringList>("texts");
-  // Labels, the Open and About hints, the HEX text, the file type of the open dialog, then the
-  // eight column captions.
+  // Labels, the Open and About hints with their shortcuts, the HEX text, the file type of the open
+  // dialog, then the eight column captions.
   QTest::newRow("Russian") << true
                            << QStringList{"Символы:",
                                           "Неизв. 1:",
                                           "Неизв. 2:",
-                                          "Открыть WDB",
-                                          "О программе Vorlex...",
+                                          "Открыть WDB (Ctrl+O)",
+                                          "О программе Vorlex... (Shift+F1)",
                                           "HEX",
                                           "Файлы T9 WDB (wdb.t9)",
                                           "№",
@@ -48,8 +48,8 @@ void MainWindowTranslationTest::translatesItsTextsAtCreation_data() {
                                 << QStringList{"Symbols:",
                                                "Unknown 1:",
                                                "Unknown 2:",
-                                               "Open WDB",
-                                               "About Vorlex...",
+                                               "Open WDB (Ctrl+O)",
+                                               "About Vorlex... (Shift+F1)",
                                                "HEX",
                                                "T9 WDB Files (wdb.t9)",
                                                "#",
@@ -71,7 +71,7 @@ void MainWindowTranslationTest::translatesItsTextsAtCreation() {
 
   QString filter;
   UiHooks hooks;
-  hooks.chooseFile = [&filter](QWidget*, const QString& f) {
+  hooks.chooseFile = [&filter](QWidget*, const QString& f, const QString&) {
     filter = f;
     return QString();  // cancelled
   };

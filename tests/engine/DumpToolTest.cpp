@@ -255,7 +255,10 @@ TEST_F(DumpToolTest, ExitStatusAndErrorMessage) {
 
   const Result missing = Dump("--json --hex " + (dir_ / "missing").string());
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "vorlex-dump: " + (dir_ / "missing").string() + ": File not found.\n");
+  EXPECT_EQ(missing.err, "vorlex-dump: " + (dir_ / "missing").string() +
+                             ": File not found.\nvorlex-dump: " + (dir_ / "missing").string() +
+                             ": The folder \u201c" + dir_.string() +
+                             "\u201d holds no file named \u201cmissing\u201d\n");
   EXPECT_NE(missing.out.find("\"error\": \"File not found.\""), std::string::npos);
   EXPECT_NE(missing.out.find("\"hex\": [\n  \"00000000:\"\n]"), std::string::npos);
 
@@ -465,6 +468,56 @@ TEST_F(DumpToolTest, AnOutputThatCannotBeWrittenIsTroubleInEveryForm) {
   EXPECT_EQ(closed.err, "vorlex-dump: cannot write the output: Bad file descriptor\n");
 }
 
+// A file that could not be read was never analysed: stdout stays empty but for the JSON objects,
+// which carry the error; stderr says what and why. An analysis that stopped keeps its partial
+// results in every form.
+TEST_F(DumpToolTest, AFileThatCouldNotBeReadLeavesStdoutEmptyButForTheJsonObjects) {
+  const std::string dir = dir_.string();
+  struct Input {
+    std::string path;
+    std::string message;
+    std::string details;
+  };
+  const Input unread[] = {
+      {dir + "/phoneA/wdb.t9", "Invalid filename.",
+       "The folder \u201c" + dir + "/phoneA\u201d does not exist"},
+      {dir + "/wdb.t9", "File not found.",
+       "The folder \u201c" + dir + "\u201d holds no file named \u201cwdb.t9\u201d"},
+      {dir, "File access denied.", "\u201c" + dir + "\u201d is a folder, not a file"},
+  };
+  const std::string failing = Write(FailsInBlockFour(), "failing.t9").string();
+  const char* const forms[] = {"",
+                               "--log",
+                               "--hex",
+                               "--tsv",
+                               "--words",
+                               "--map",
+                               "--jsonl",
+                               "--summary",
+                               "--json",
+                               "--json --hex",
+                               "--tsv --sort decoded"};
+  for (const char* form : forms) {
+    const std::string f(form);
+    const bool json = f.starts_with("--json ") || f == "--json" || f == "--summary";
+    for (const Input& input : unread) {
+      const Result result = Dump(f + " " + input.path);
+      EXPECT_EQ(result.status, 1) << form << " " << input.path;
+      EXPECT_EQ(result.err, "vorlex-dump: " + input.path + ": " + input.message +
+                                "\nvorlex-dump: " + input.path + ": " + input.details + "\n")
+          << form;
+      if (json)
+        EXPECT_NE(result.out.find("\"error\": \"" + input.message + "\""), std::string::npos)
+            << form << ": " << result.out;
+      else
+        EXPECT_EQ(result.out, "") << form << " " << input.path;
+    }
+    const Result partial = Dump(f + " " + failing);
+    EXPECT_EQ(partial.status, 1) << form;
+    EXPECT_NE(partial.out, "") << form;
+  }
+}
+
 // Runs `vorlex-dump --tsv file` into a pipe whose reader takes the first line and goes away.
 // Returns the wait status; stderr goes to `err`.
 int DumpIntoAPipeClosedAfterOneLine(const fs::path& file, const fs::path& err, bool ignoreSigpipe) {
@@ -518,8 +571,7 @@ TEST_F(DumpToolTest, AFileThatChangesWhileItIsReadIsAnErrorWithItsDetails) {
     EXPECT_EQ(result.status, 1) << form;
     EXPECT_EQ(result.err, shrank) << form;
   }
-  EXPECT_EQ(Dump("--tsv " + shrinking.string()).out,
-            "#\tblk\t# in blk\tx\tlen\tunknown\tdecoded\tfull hex\n");
+  EXPECT_EQ(Dump("--tsv " + shrinking.string()).out, "");  // nothing was read
   const Result grew = Dump("--words " + growing.string());
   EXPECT_EQ(grew.status, 1);
   EXPECT_EQ(grew.out, "");

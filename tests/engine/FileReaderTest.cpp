@@ -207,13 +207,14 @@ class ReadFileBytesTest : public ::testing::Test {
     return path;
   }
 
-  static std::string ErrorOf(const std::filesystem::path& path) {
+  // The message and the details of the file error of reading path.
+  static std::pair<std::string, std::string> ErrorOf(const std::filesystem::path& path) {
     try {
       ReadFileBytes(path);
     } catch (const FileError& e) {
-      return e.what();
+      return {e.what(), Utf16ToUtf8(e.Details())};
     }
-    return "no error";
+    return {"no error", ""};
   }
 
   std::filesystem::path dir_;
@@ -226,17 +227,47 @@ TEST_F(ReadFileBytesTest, ReadsTheWholeFileByItsFullUnicodeName) {
   EXPECT_EQ(image[69999], static_cast<std::uint8_t>(69999 * 7));
 }
 
-TEST_F(ReadFileBytesTest, MapsSystemErrorsToTheFileErrorMessages) {
+// The message stays the file-error table's; the details tell a missing folder from a missing
+// file, a folder given as the file and a name that runs through a file.
+TEST_F(ReadFileBytesTest, MapsSystemErrorsToTheFileErrorMessagesWithDetails) {
   Write("plain", 1);
-  const std::pair<std::filesystem::path, const char*> cases[] = {
-      {dir_ / "missing.t9", "File not found"},
-      {dir_ / "no-such-folder" / "wdb.t9", "Invalid filename"},
-      {dir_ / "plain" / "wdb.t9", "Invalid filename"},  // a path through a file
-      {dir_ / std::string(300, 'n'), "Invalid filename"},
-      {dir_, "File access denied"},  // a folder
-      {"", "File not found"},
+  const std::string dir = dir_.string();
+  struct Case {
+    std::filesystem::path path;
+    const char* message;
+    std::string details;
   };
-  for (const auto& [path, message] : cases) EXPECT_EQ(ErrorOf(path), message) << path;
+  const Case cases[] = {
+      {dir_ / "missing.t9", "File not found",
+       "The folder \u201c" + dir + "\u201d holds no file named \u201cmissing.t9\u201d"},
+      {dir_ / "phoneA" / "deeper" / "wdb.t9", "Invalid filename",
+       "The folder \u201c" + dir + "/phoneA\u201d does not exist"},  // the outermost missing one
+      {dir_ / "plain" / "wdb.t9", "Invalid filename",
+       "\u201c" + dir + "/plain\u201d is a file, not a folder: no file can lie inside it"},
+      {dir_ / std::string(300, 'n'), "Invalid filename",
+       "The name is too long for the file system"},
+      {dir_, "File access denied", "\u201c" + dir + "\u201d is a folder, not a file"},
+      {"/dev/null", "File access denied",
+       "\u201c/dev/null\u201d is not a regular file but a device, a pipe or a socket"},
+      {"", "File not found", "No file name was given"},
+  };
+  for (const Case& c : cases) {
+    const auto [message, details] = ErrorOf(c.path);
+    EXPECT_EQ(message, c.message) << c.path;
+    EXPECT_EQ(details, c.details) << c.path;
+  }
+}
+
+// A file the user may not read; root reads every file, so the test needs another user.
+TEST_F(ReadFileBytesTest, AFileWithoutReadRightsSaysSo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may read every file";
+  const std::filesystem::path path = Write("locked.t9", 10);
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  const auto [message, details] = ErrorOf(path);
+  EXPECT_EQ(message, "File access denied");
+  EXPECT_EQ(details, "You may not read \u201c" + path.string() +
+                         "\u201d: the file, or a folder on the way to it, does not give you the "
+                         "right");
 }
 
 TEST_F(ReadFileBytesTest, AFileThatChangesWhileItIsReadIsRefusedWithTheSizesSeen) {

@@ -178,11 +178,11 @@ std::vector<FailureCase> FailureCases() {
       {"ShorterThanTheHeader",
        ByteImage(30, 0),
        {{30, 0, K::kStop, 0, 0}},
-       "Symbol count at offset 0x00000038: needs 2 bytes, the file ends after 0"},
+       "Symbol count at offset 0x00000038: needs 2 bytes, the file ends after 0 bytes"},
       {"TruncatedSymbols",
        fewSymbols,
        {{56, 2, K::kSymbolCount, 0, 0}, {60, 0, K::kStop, 0, 0}},
-       "Symbols at offset 0x0000003A: needs 6 bytes, the file ends after 3"},
+       "Symbols at offset 0x0000003A: needs 6 bytes, the file ends after 3 bytes"},
       {"MiddleBlockRecord",
        middle(),
        {{68, 1, K::kBlockStart, 3, 0},
@@ -199,7 +199,7 @@ std::vector<FailureCase> FailureCases() {
       {"BodyRunsPastTheEnd",
        runsOff,
        {{76, 1, K::kBlockStart, 10, 0}, {77, 0, K::kStop, 10, 0}},
-       "Block 10 at offset 0x0000004C: needs 2 bytes, the file ends after 1"},
+       "Block 10 at offset 0x0000004C: needs 2 bytes, the file ends after 1 byte"},
   };
 }
 

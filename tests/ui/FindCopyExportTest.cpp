@@ -291,7 +291,8 @@ class FindCopyExportTest : public QObject {
     main.OpenAtStart({file});
     QTRY_VERIFY(main.Words().rowCount() > 12);
     QCOMPARE(ui.dialogsRun, 0);
-    QCOMPARE(main.windowTitle(), QStringLiteral("Vorlex v" VORLEX_VERSION " \u2014 wdb.t9"));
+    QCOMPARE(main.windowTitle(),
+             QStringLiteral("Vorlex v" VORLEX_VERSION " \u2014 wdb.t9 (phone)"));
     QCOMPARE(ui.Named<QLabel>("infoLabel")->toolTip(),
              QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -299,20 +300,23 @@ class HexStructureTest : public QObject {
     QCOMPARE(text, QStringLiteral("Range check error."));
     QCOMPARE(detailed,
              QStringLiteral("Symbol count at offset 0x00000038: needs 2 bytes, the file ends after "
-                            "0"));
+                            "0 bytes"));
     QCOMPARE(before, QStringLiteral("Show Details…"));
     QCOMPARE(after, QStringLiteral("Hide Details…"));
 
-    // A failure to read the file has no place in it to show.
+    // A failure to read the file has no place in it to show; its details say why in words.
     ui.Main().Hooks().showError = [&](QWidget*, const QString&, const QString& message,
                                       const QString& details) {
       text = message;
       detailed = details;
     };
-    ui.ChooseNext(ui.WriteFile(SmallDictionary(), QStringLiteral("b")) + QStringLiteral(".gone"));
+    const QString written = ui.WriteFile(SmallDictionary(), QStringLiteral("b"));
+    ui.ChooseNext(written + QStringLiteral(".gone"));
     ui.Main().OpenFile();
     QCOMPARE(text, QStringLiteral("File not found."));
-    QVERIFY(detailed.isEmpty());
+    QCOMPARE(detailed, QStringLiteral("The folder \u201c%1\u201d holds no file named "
+                                      "\u201cwdb.t9.gone\u201d")
+                           .arg(QFileInfo(written).absolutePath()));
   }
 };
 

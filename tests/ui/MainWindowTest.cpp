@@ -11,10 +11,12 @@
 #include <QToolButton>
 
 #include "UiFixture.h"
+#include "common/SplitterBar.h"
 #include "main/ApplicationTitle.h"
 #include "version/ProgramVersion.h"
 
 using vorlex::ui::MainWindow;
+using vorlex::ui::SplitterBar;
 using vorlex::ui::testing::Named;
 using vorlex::ui::testing::UiFixture;
 
@@ -71,16 +73,16 @@ class MainWindowTest : public QObject {
     QToolButton* openButton = ui.Named<QToolButton>("openButton");
     QToolButton* aboutButton = ui.Named<QToolButton>("aboutButton");
     QToolButton* hexButton = ui.Named<QToolButton>("hexButton");
-    QCOMPARE(open->toolTip(), QStringLiteral("Open WDB"));
+    // Each button's tooltip names its action and its shortcut.
     QCOMPARE(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(about->toolTip(), QStringLiteral("About Vorlex..."));
-    QCOMPARE(about->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(about->shortcut(), QKeySequence(QStringLiteral("Shift+F1")));
+    QCOMPARE(hex->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
     QCOMPARE(hex->text(), QStringLiteral("HEX"));
-    QVERIFY(hex->shortcut().isEmpty());
-    QCOMPARE(openButton->toolTip(), QStringLiteral("Open WDB"));
-    QCOMPARE(aboutButton->toolTip(), QStringLiteral("About Vorlex..."));
+    QCOMPARE(openButton->toolTip(), QStringLiteral("Open WDB (Ctrl+O)"));
+    QCOMPARE(aboutButton->toolTip(), QStringLiteral("About Vorlex... (Shift+F1)"));
+    QCOMPARE(hexButton->toolTip(), QStringLiteral("Show the hex view (Ctrl+H)"));
     QCOMPARE(hexButton->text(), QStringLiteral("HEX"));
-    QVERIFY(hexButton->toolTip().isEmpty());
+    QCOMPARE(ui.Named<QAction>("shortcutsAction")->shortcut(), QKeySequence(Qt::Key_F1));
     QVERIFY(openButton->text().isEmpty() && aboutButton->text().isEmpty());
 
     QTest::mouseClick(openButton, Qt::LeftButton);
@@ -123,7 +125,7 @@ class MainWindowTest : public QObject {
                     desktop.y() + std::max(0, (desktop.height() - outer.height()) / 2)));
     QCOMPARE(PlaceInWindow(ui.Named<QWidget>("headerPanel")), QRect(0, 0, 824, 57));
     QCOMPARE(PlaceInWindow(ui.WordList()), QRect(0, 57, 824, 344));
-    QCOMPARE(PlaceInWindow(ui.Named<QWidget>("splitter")), QRect(0, 401, 824, 3));
+    QCOMPARE(Named<SplitterBar>(main, "splitter")->BarGeometry(), QRect(0, 401, 824, 3));
     QCOMPARE(PlaceInWindow(ui.Log()), QRect(0, 404, 824, 140));
     QCOMPARE(PlaceInWindow(ui.Named<QWidget>("symbolsEdit")), QRect(144, 4, 309, 21));
     QCOMPARE(PlaceInWindow(ui.Named<QWidget>("aboutButton")), QRect(780, 2, 40, 40));
@@ -185,15 +187,22 @@ class MainWindowTest : public QObject {
     ui.Log()->setFocus();
     QTest::keyClick(ui.Log(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(ui.dialogsRun, 1);
-    QTest::keyClick(ui.Log(), Qt::Key_F1);
+    QTest::keyClick(ui.Log(), Qt::Key_F1, Qt::ShiftModifier);
     QCOMPARE(ui.aboutsShown, 1);
+    QTest::keyClick(ui.Log(), Qt::Key_F1);
+    QCOMPARE(ui.shortcutsShown, 1);
 
     main.ShowHexWindow();
     QVERIFY(QTest::qWaitForWindowActive(&ui.Hex()));
     QTest::keyClick(ui.Hex().hexMemo, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(ui.dialogsRun, 2);
-    QTest::keyClick(ui.Hex().hexMemo, Qt::Key_F1);
+    QTest::keyClick(ui.Hex().hexMemo, Qt::Key_F1, Qt::ShiftModifier);
     QCOMPARE(ui.aboutsShown, 2);
+    QTest::keyClick(ui.Hex().hexMemo, Qt::Key_F1);
+    QCOMPARE(ui.shortcutsShown, 2);
+    ui.Hex().hide();
+    QTest::keyClick(ui.Log(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(ui.Hex().isVisible());
   }
 
   void whileAModalWindowIsOpenTheShortcutsDoNothing() {
@@ -207,6 +216,7 @@ class MainWindowTest : public QObject {
       QTimer::singleShot(0, &about, [&about] {
         QTest::keyClick(&about, Qt::Key_O, Qt::ControlModifier);
         QTest::keyClick(&about, Qt::Key_F1);
+        QTest::keyClick(&about, Qt::Key_F1, Qt::ShiftModifier);
         about.accept();
       });
       about.exec();
@@ -214,6 +224,7 @@ class MainWindowTest : public QObject {
     ui.Named<QAction>("aboutAction")->trigger();
     QCOMPARE(aboutsOpened, 1);
     QCOMPARE(ui.dialogsRun, 0);
+    QCOMPARE(ui.shortcutsShown, 0);
   }
 
   void theBarMovesTheBorderBetweenListAndLog_data() {
@@ -234,8 +245,44 @@ class MainWindowTest : public QObject {
     for (int dy : drags) DragBar(main, dy);
     QCOMPARE(main.LogHeight(), logHeight);
     QCOMPARE(PlaceInWindow(ui.Log()), QRect(0, 544 - logHeight, 824, logHeight));
-    QCOMPARE(PlaceInWindow(ui.Named<QWidget>("splitter")).y(), 544 - logHeight - 3);
+    QCOMPARE(Named<SplitterBar>(main, "splitter")->BarGeometry().y(), 544 - logHeight - 3);
     QCOMPARE(ui.WordList()->height(), 544 - logHeight - 3 - 57);
+  }
+
+  // The bar is grabbed up to three pixels above and below it, and those pixels look as before.
+  void theBarCanBeGrabbedAFewPixelsAroundIt_data() {
+    QTest::addColumn<int>("offset");  // from the bar's top row
+    QTest::addColumn<bool>("grabs");
+    QTest::newRow("4 above") << -4 << false;
+    QTest::newRow("3 above") << -3 << true;
+    QTest::newRow("1 above") << -1 << true;
+    QTest::newRow("on the bar") << 1 << true;
+    QTest::newRow("3 below") << 5 << true;
+    QTest::newRow("4 below") << 6 << false;
+  }
+  void theBarCanBeGrabbedAFewPixelsAroundIt() {
+    QFETCH(int, offset);
+    QFETCH(bool, grabs);
+    UiFixture ui;
+    MainWindow& main = ui.Main();
+    ShowAndWait(main);
+    const QPoint at(20, 401 + offset);
+    QWidget* target = main.childAt(at);
+    QVERIFY(target != nullptr);
+    const QPoint local = target->mapFrom(&main, at);
+    QTest::mousePress(target, Qt::LeftButton, {}, local);
+    QTest::mouseMove(target, local + QPoint(0, -100));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, local + QPoint(0, -100));
+    QCOMPARE(main.LogHeight(), grabs ? 240 : 140);
+  }
+  void theWiderGripLooksAsTheBarDid() {
+    UiFixture ui;
+    MainWindow& main = ui.Main();
+    ui.Open(vorlex::ui::testing::SmallDictionary());
+    ShowAndWait(main);
+    const QImage withGrip = main.grab().toImage();
+    Named<SplitterBar>(main, "splitter")->hide();
+    QCOMPARE(main.grab().toImage(), withGrip);
   }
 };
 

@@ -10,11 +10,12 @@
 
 namespace vorlex::ui::testing {
 
-UiFixture::UiFixture() {
+UiFixture::UiFixture(const QString& settingsFile) {
   UiHooks hooks;
-  hooks.chooseFile = [this](QWidget*, const QString& filter) {
+  hooks.chooseFile = [this](QWidget*, const QString& filter, const QString& folder) {
     ++dialogsRun;
     lastFilter = filter;
+    lastFolder = folder;
     if (choices_.empty()) return QString();
     const QString name = choices_.front();
     choices_.pop_front();
@@ -25,6 +26,8 @@ UiFixture::UiFixture() {
     messages.push_back({title, text, details});
   };
   hooks.showAbout = [this](QWidget*) { ++aboutsShown; };
+  hooks.showShortcuts = [this](QWidget*) { ++shortcutsShown; };
+  hooks.settingsFile = settingsFile;
   hooks.chooseSaveFile = [this](QWidget*, const QString&) {
     ++saveDialogsRun;
     if (saveChoices_.empty()) return QString();

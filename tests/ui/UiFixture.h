@@ -40,7 +40,8 @@ struct ShownMessage {
 
 class UiFixture {
  public:
-  UiFixture();
+  // settingsFile: where the window keeps its recent files; none keeps them in memory.
+  explicit UiFixture(const QString& settingsFile = {});
   ~UiFixture();
 
   MainWindow& Main() { return *main_; }
@@ -77,7 +78,9 @@ class UiFixture {
   std::vector<ShownMessage> messages;
   int dialogsRun = 0;
   QString lastFilter;
+  QString lastFolder;  // where the last open dialog started
   int aboutsShown = 0;
+  int shortcutsShown = 0;
   int saveDialogsRun = 0;
   // The offers to save the log instead of a copy, and the user's answer to them.
   std::vector<ShownMessage> saveOffers;

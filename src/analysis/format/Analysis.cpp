@@ -45,6 +45,24 @@ class ProgressScope {
   AnalysisProgress*& slot_;
 };
 
+// A read that needs more bytes than remain after its offset.
+std::u16string ShortFileDetails(const std::u16string& where, const std::u16string& at,
+                                std::uint32_t needs, std::uint32_t remaining) {
+  if (remaining == 1)
+    return Fill(N_("%1 at offset 0x%2: needs %3 bytes, the file ends after 1 byte"),
+                {where, at, Decimal(needs)});
+  return Fill(N_("%1 at offset 0x%2: needs %3 bytes, the file ends after %4 bytes"),
+              {where, at, Decimal(needs), Decimal(remaining)});
+}
+
+// The reason of a failure in the details line, in the user's language: a range error's message
+// is the platform's and stays as it is in the message box.
+std::u16string ReasonOf(const AnalysisError& error) {
+  if (dynamic_cast<const RangeError*>(&error))
+    return Translate(N_("a read or a value went outside its bounds"));
+  return Utf8ToUtf16(error.what());
+}
+
 }  // namespace
 
 Analysis::Analysis(AnalysisOutputs& outputs)
@@ -132,7 +150,7 @@ void Analysis::RecordStop(const AnalysisError& error) {
   else
     where = Fill(N_("Block %1"), {Decimal(p.block)});
   const std::u16string at = Hex(p.offset, 8);
-  const std::u16string available = Decimal(size > p.offset ? size - p.offset : 0);
+  const std::uint32_t remaining = size > p.offset ? size - p.offset : 0;
   std::uint32_t offset = p.offset;
   std::u16string details;
   switch (p.step) {
@@ -141,8 +159,7 @@ void Analysis::RecordStop(const AnalysisError& error) {
       offset = p.offset + (size > p.offset ? (size - p.offset) / kWordLength * kWordLength : 0);
       [[fallthrough]];
     case Step::kHeaderField:
-      details = Fill(N_("%1 at offset 0x%2: needs %3 bytes, the file ends after %4"),
-                     {where, at, Decimal(p.needs), available});
+      details = ShortFileDetails(where, at, p.needs, remaining);
       break;
     case Step::kBlockStart:
       if (p.offset < size && dynamic_cast<const InvalidBlockStart*>(&error)) {
@@ -150,8 +167,7 @@ void Analysis::RecordStop(const AnalysisError& error) {
                        {where, at, Hex(data[p.offset], 2)});
         break;
       }
-      details = Fill(N_("%1 at offset 0x%2: needs %3 bytes, the file ends after %4"),
-                     {where, at, Decimal(p.needs), available});
+      details = ShortFileDetails(where, at, p.needs, remaining);
       break;
     case Step::kExtent:
       details = Fill(N_("%1 at offset 0x%2: the next block's offset 0x%3 is smaller than this "
@@ -162,8 +178,7 @@ void Analysis::RecordStop(const AnalysisError& error) {
     case Step::kBody:
       // The body runs past the file's end: the failing read is the first byte beyond it.
       offset = size;
-      details = Fill(N_("%1 at offset 0x%2: needs %3 bytes, the file ends after %4"),
-                     {where, at, Decimal(p.needs), available});
+      details = ShortFileDetails(where, at, p.needs, remaining);
       break;
     case Step::kRecord:
       if (p.offset < size) {
@@ -177,7 +192,7 @@ void Analysis::RecordStop(const AnalysisError& error) {
       }
       [[fallthrough]];
     case Step::kOther:
-      details = Fill(N_("%1 at offset 0x%2: %3"), {where, at, Utf8ToUtf16(error.what())});
+      details = Fill(N_("%1 at offset 0x%2: %3"), {where, at, ReasonOf(error)});
       break;
   }
   map_.SetStop(std::min(offset, size), p.block, p.record, std::move(details));

@@ -4,10 +4,11 @@
 
 namespace vorlex {
 
-FileError::FileError(int code) : AnalysisError(MessageFor(code)), code_(code) {}
+FileError::FileError(int code, std::u16string details)
+    : AnalysisError(MessageFor(code), std::move(details)), code_(code) {}
 
-FileError FileError::Other(int systemError) {
-  return FileError("I/O error " + std::to_string(systemError), systemError);
+FileError FileError::Other(int systemError, std::u16string details) {
+  return FileError("I/O error " + std::to_string(systemError), systemError, std::move(details));
 }
 
 std::string FileError::MessageFor(int code) {

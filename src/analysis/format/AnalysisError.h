@@ -14,8 +14,9 @@ class AnalysisError : public std::runtime_error {
   explicit AnalysisError(const std::string& message, std::u16string details = {})
       : std::runtime_error(message), details_(std::move(details)) {}
 
-  // Why the reading of the file failed, in words, where the message alone does not say it (the
-  // file changed meanwhile); empty for every other failure, whose place the structure map tells.
+  // Why the reading of the file failed, in words, where the message alone does not say it (which
+  // part of the name is missing, a folder given as the file, the file changed meanwhile); empty
+  // for every other failure, whose place the structure map tells.
   const std::u16string& Details() const { return details_; }
 
  private:
@@ -33,12 +34,13 @@ class RangeError : public AnalysisError {
 // A failure to open, size, read or close the file, with the platform's error code.
 class FileError : public AnalysisError {
  public:
-  // One of the codes of the table below, or any other code shown as "I/O error <code>".
-  explicit FileError(int code);
+  // One of the codes of the table below, or any other code shown as "I/O error <code>";
+  // `details` says in words why the file could not be read.
+  explicit FileError(int code, std::u16string details = {});
   int Code() const { return code_; }
 
   // A system error that none of the table's codes stands for: "I/O error <systemError>".
-  static FileError Other(int systemError);
+  static FileError Other(int systemError, std::u16string details = {});
 
   // The message of an error code: "File not found" for 2, ..., "I/O error <code>" otherwise.
   static std::string MessageFor(int code);
@@ -49,7 +51,8 @@ class FileError : public AnalysisError {
   static constexpr int kAccessDenied = 5;
 
  private:
-  FileError(const std::string& message, int code) : AnalysisError(message), code_(code) {}
+  FileError(const std::string& message, int code, std::u16string details)
+      : AnalysisError(message, std::move(details)), code_(code) {}
   int code_;
 };
 

@@ -54,7 +54,9 @@ ByteImage ReadAllBytes(ByteSource& source, AnalysisProgress* progress) {
   const std::optional<FileStamp> before = source.Stamp();
   const std::uint64_t size = before ? before->size : source.Size();
   // The image's length and every position in it are 32-bit signed numbers.
-  if (size > kMaxImageSize) throw RangeError();
+  if (size > kMaxImageSize)
+    throw RangeError(Fill(N_("The file has %1 bytes; at most %2 bytes can be read"),
+                          {Decimal(size), Decimal(kMaxImageSize)}));
   // The image's memory is taken whole but filled only as the bytes arrive: no pass writes zeros
   // over memory that the system hands out zeroed, and no byte is touched twice.
   ByteImage result;
@@ -100,7 +102,9 @@ ByteImage ReadUnsizedBytes(ByteSource& source, std::size_t limit) {
   for (;;) {
     const std::size_t n = std::min(source.Read(buffer), buffer.size());
     if (n == 0) break;
-    if (n > limit - result.size()) throw RangeError();
+    if (n > limit - result.size())
+      throw RangeError(Fill(N_("The input has more than %1 bytes; at most %1 bytes can be read"),
+                            {Decimal(limit)}));
     // Grows by doubling, but never reserves room past the limit.
     if (result.size() + n > result.capacity())
       result.reserve(std::min(std::max(2 * result.capacity(), result.size() + n), limit));

@@ -4,6 +4,7 @@
 
 #include "format/AnalysisError.h"
 #include "format/FileDescriptor.h"
+#include "format/FileErrorDetails.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -47,42 +48,10 @@ std::int64_t ModifiedNanoseconds(const FileStatus& status) {
 }
 #endif
 
-// Maps a system error of opening, sizing or reading to the file-error table.
-FileError FileErrorFor(int error, const std::filesystem::path& fileName) {
-  switch (error) {
-    case ENOENT: {
-      // A missing file in an existing folder is "File not found"; a missing folder on the way
-      // makes the name itself invalid.
-      std::error_code ignored;
-      const std::filesystem::path folder =
-          fileName.has_parent_path() ? fileName.parent_path() : std::filesystem::path(".");
-      return FileError(std::filesystem::is_directory(folder, ignored)
-                           ? FileError::kFileNotFound
-                           : FileError::kInvalidFilename);
-    }
-    case ENOTDIR:
-    case ENAMETOOLONG:
-#ifdef ELOOP
-    case ELOOP:
-#endif
-    case EINVAL:
-      return FileError(FileError::kInvalidFilename);
-    case EMFILE:
-    case ENFILE:
-      return FileError(FileError::kTooManyOpenFiles);
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return FileError(FileError::kAccessDenied);
-    default:
-      return FileError::Other(error);
-  }
-}
-
 }  // namespace
 
 FileSource::FileSource(const std::filesystem::path& fileName) : fileName_(fileName) {
-  if (fileName.empty()) throw FileError(FileError::kFileNotFound);
+  if (fileName.empty()) throw NoFileNameError();
 #ifdef _WIN32
   // Read-only, and others may read and write the file meanwhile.
   if (_wsopen_s(&fd_, fileName.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, 0) != 0)
@@ -100,7 +69,7 @@ FileSource::FileSource(const std::filesystem::path& fileName) : fileName_(fileNa
   }
   if (!S_ISREG(status.st_mode)) {
     CloseDescriptor(fd_);
-    throw FileError(FileError::kAccessDenied);
+    throw NotRegularFileError(fileName_, (status.st_mode & S_IFMT) == S_IFDIR);
   }
   size_ = static_cast<std::uint64_t>(status.st_size);
 }

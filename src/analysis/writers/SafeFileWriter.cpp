@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "format/FileDescriptor.h"
+#include "text/PathText.h"
 #include "text/SystemErrorText.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
@@ -96,15 +97,6 @@ void SyncFolder(const fs::path& file) {
   ::close(fd);
 #else
   (void)file;
-#endif
-}
-
-// The name as the user gave it, for a message.
-std::u16string DisplayName(const fs::path& path) {
-#ifdef _WIN32
-  return path.u16string();
-#else
-  return Utf8ToUtf16(path.string());
 #endif
 }
 
@@ -210,8 +202,8 @@ void SafeFileWriter::Remember(int error) {
 void SafeFileWriter::Fail(int error) {
   Remember(error);
   Discard();
-  throw std::runtime_error(Utf16ToUtf8(Fill(
-      N_("Cannot write %1: %2"), {DisplayName(target_), Utf8ToUtf16(SystemErrorText(error_))})));
+  throw std::runtime_error(Utf16ToUtf8(
+      Fill(N_("Cannot write %1: %2"), {PathText(target_), Utf8ToUtf16(SystemErrorText(error_))})));
 }
 
 void SafeFileWriter::OpenDevice() {

@@ -10,6 +10,7 @@
 
 #include "about/MarkupText.h"
 #include "about/RichTextItemDelegate.h"
+#include "about/ShortcutsWindow.h"
 #include "text/Translate.h"
 
 namespace vorlex::ui {
@@ -27,6 +28,12 @@ constexpr const char* kAboutText =
        "<br>Questions and findings are welcome at "
        "<a href=mailto:vorlex@example.org>vorlex@example.org</a>"
        "<br><br>Vorlex is built on these free libraries:</align><br>");
+
+// The link to the page of keyboard shortcuts, above the About text, apart from the lines that
+// lead to the credits.
+constexpr const char* kShortcutsLink =
+    N_("<align=center><a href=vorlex:shortcuts>Keyboard shortcuts</a> (F1)</align>");
+constexpr const char* kShortcutsTarget = "vorlex:shortcuts";
 
 // The credits: a heading, the libraries with a note, thanks, and the two web sites between
 // separators.
@@ -74,7 +81,12 @@ AboutWindow::AboutWindow(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       mainWindow_(mainWindow),
-      openLink_(OpenWithDesktop) {
+      openLink_([this](const QUrl& url) {
+        // The program's own link opens the shortcuts page; any other goes to the desktop.
+        if (url.toString() != QLatin1String(kShortcutsTarget)) return OpenWithDesktop(url);
+        ShowShortcutsWindow(this);
+        return true;
+      }) {
   setObjectName(QStringLiteral("aboutWindow"));
   CreateControls();
   TranslateTexts();
@@ -125,7 +137,7 @@ void AboutWindow::CreateControls() {
 
 void AboutWindow::TranslateTexts() {
   setWindowTitle(Tr(kCaption));
-  noticeLabel->setText(LabelText(Tr(kAboutText)));
+  noticeLabel->setText(LabelText(Tr(kShortcutsLink) + Tr(kAboutText)));
   for (const char* line : kThanks) creditsList->addItem(Tr(line));
 }
 

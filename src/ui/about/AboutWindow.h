@@ -27,7 +27,8 @@ class AboutWindow final : public QDialog {
   // The window centres itself over `mainWindow` at each opening.
   explicit AboutWindow(QWidget* mainWindow);
 
-  // Replaces the desktop's default handler (tests watch the links this way).
+  // Replaces the default handler: the shortcuts page for the program's own link, the desktop's
+  // for the others (tests watch the links this way).
   void SetLinkOpener(LinkOpener opener);
 
   // The client area as laid out.

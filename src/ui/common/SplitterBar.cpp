@@ -17,6 +17,11 @@ SplitterBar::SplitterBar(QWidget* above, QWidget* parent)
   line_->hide();
 }
 
+void SplitterBar::SetBarGeometry(const QRect& bar) {
+  bar_ = bar;
+  setGeometry(bar.adjusted(0, -kGrabMargin, 0, kGrabMargin));
+}
+
 int SplitterBar::BelowHeightFor(int barTop, int aboveTop, int parentHeight, int barHeight) {
   int below = parentHeight - barTop - barHeight;
   below = std::min(below, parentHeight - barHeight - (aboveTop + kMinSize));
@@ -25,14 +30,15 @@ int SplitterBar::BelowHeightFor(int barTop, int aboveTop, int parentHeight, int 
 
 int SplitterBar::BelowHeightAt(QPoint globalPosition) const {
   const int barTop = parentWidget()->mapFromGlobal(globalPosition).y() - grabOffset_;
-  return BelowHeightFor(barTop, above_->y(), parentWidget()->height(), height());
+  return BelowHeightFor(barTop, above_->y(), parentWidget()->height(), bar_.height());
 }
 
 void SplitterBar::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   dragging_ = true;
-  grabOffset_ = e->position().toPoint().y();
-  line_->setGeometry(geometry());
+  // Where in the bar it was grabbed; above or below it in the margins.
+  grabOffset_ = e->position().toPoint().y() - kGrabMargin;
+  line_->setGeometry(bar_);
   line_->raise();
   line_->show();
 }
@@ -40,7 +46,7 @@ void SplitterBar::mousePressEvent(QMouseEvent* e) {
 void SplitterBar::mouseMoveEvent(QMouseEvent* e) {
   if (!dragging_) return;
   const int below = BelowHeightAt(e->globalPosition().toPoint());
-  line_->move(x(), parentWidget()->height() - below - height());
+  line_->move(bar_.x(), parentWidget()->height() - below - bar_.height());
 }
 
 void SplitterBar::mouseReleaseEvent(QMouseEvent* e) {

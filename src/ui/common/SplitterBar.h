@@ -2,7 +2,8 @@
 // The bar between the word list and the log. Dragging it moves a hatched line with the pointer;
 // the log takes its new height when the button is released. The word list keeps at least
 // kMinSize pixels, and a log dragged to kMinSize pixels or less closes completely (the bar stays,
-// so the log can be pulled open again).
+// so the log can be pulled open again). The bar can be grabbed kGrabMargin pixels above and below
+// it too; those pixels stay transparent, so it looks as thin as it is.
 
 #include <QWidget>
 
@@ -13,9 +14,15 @@ class SplitterBar : public QWidget {
 
  public:
   static constexpr int kMinSize = 30;
+  static constexpr int kGrabMargin = 3;
 
   // above: the control that gives up height as the control below the bar grows.
   explicit SplitterBar(QWidget* above, QWidget* parent);
+
+  // Places the bar; the widget reaches kGrabMargin pixels beyond it above and below.
+  void SetBarGeometry(const QRect& bar);
+  // The bar as placed, in the parent's coordinates.
+  QRect BarGeometry() const { return bar_; }
 
   // The height of the control below when the bar's top is dragged to barTop, in a parent of
   // parentHeight whose control above begins at aboveTop.
@@ -34,6 +41,7 @@ class SplitterBar : public QWidget {
   int BelowHeightAt(QPoint globalPosition) const;
 
   QWidget* above_;
+  QRect bar_;
   QWidget* line_;  // the hatched line shown while dragging; a child of the parent
   int grabOffset_ = 0;
   bool dragging_ = false;

@@ -1,24 +1,28 @@
 #include "common/UiHooks.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <algorithm>
 
 #include "text/Translate.h"
 #include "wordlist/RowsExport.h"
 
+#include "about/ShortcutsWindow.h"
 #include "about/ShowAbout.h"
 #include "common/UiText.h"
 
 namespace vorlex::ui {
 
-QString RunOpenDialog(QWidget* parent, const QString& filter) {
+QString RunOpenDialog(QWidget* parent, const QString& filter, const QString& folder) {
   QFileDialog dialog(parent);
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({filter, Tr(N_("All files (*)"))});
@@ -106,9 +110,14 @@ QString AskText(QWidget* parent, const QString& title, const QString& label) {
   return QInputDialog::getText(parent, title, label);
 }
 
+QString UserSettingsFile() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+      .filePath(QStringLiteral("vorlex.ini"));
+}
+
 UiHooks DefaultUiHooks() {
-  return {RunOpenDialog, ShowErrorBox,    ShowAboutWindow, RunSaveDialog,
-          AskToSaveLog,  RunExportDialog, AskText};
+  return {RunOpenDialog,   ShowErrorBox, ShowAboutWindow,     RunSaveDialog,     AskToSaveLog,
+          RunExportDialog, AskText,      ShowShortcutsWindow, UserSettingsFile()};
 }
 
 }  // namespace vorlex::ui

@@ -11,9 +11,10 @@ class QWidget;
 namespace vorlex::ui {
 
 struct UiHooks {
-  // Runs the open dialog with `filter` as its default file type; the chosen file's name, or an
-  // empty text when the user cancels.
-  std::function<QString(QWidget* parent, const QString& filter)> chooseFile;
+  // Runs the open dialog with `filter` as its default file type, starting in `folder` (the
+  // dialog's own choice when empty); the chosen file's name, or an empty text when the user
+  // cancels.
+  std::function<QString(QWidget* parent, const QString& filter, const QString& folder)> chooseFile;
   // Shows a failure modally: an error icon, one OK button, `title` as the caption. A non-empty
   // `details` text (where the analysis stopped and why) is shown on request by a
   // "Show Details…" button.
@@ -36,17 +37,23 @@ struct UiHooks {
   // How long a long task (an Open, saving the log) runs before its progress dialog shows, in
   // milliseconds.
   int progressDelay = 500;
+  // Opens the "Keyboard shortcuts" page modally.
+  std::function<void(QWidget* parent)> showShortcuts;
+  // The settings file that keeps the recent files between runs; empty keeps them in memory.
+  QString settingsFile;
 };
 
 // The program's own dialogs.
 UiHooks DefaultUiHooks();
 
 // The open dialog lists the dictionary files by `filter` (the default) or all files.
-QString RunOpenDialog(QWidget* parent, const QString& filter);
+QString RunOpenDialog(QWidget* parent, const QString& filter, const QString& folder);
 QString RunExportDialog(QWidget* parent, const QStringList& filters, int& filterIndex);
 QString RunSaveDialog(QWidget* parent, const QString& filter);
 bool AskToSaveLog(QWidget* parent, const QString& title, const QString& message);
 QString AskText(QWidget* parent, const QString& title, const QString& label);
+// The user's settings file of the program.
+QString UserSettingsFile();
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& message,
                   const QString& details);
 

@@ -53,7 +53,6 @@ HeaderPanel::HeaderPanel(QAction& open, QAction& hex, QAction& about, QWidget* p
   QToolButton* hexButton = ActionButton(hex);
   hexButton->setObjectName(QStringLiteral("hexButton"));
   hexButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  hexButton->setToolTip(QString());  // the HEX action has no hint
   layout->AddWidget(hexButton, QRect(44, 2, 33, 33), kLeftTop);
   label("symbolsLabel", Tr(N_("Symbols:")), QPoint(96, 8), 144, kLeftTop);
   symbolsEdit_ = field("symbolsEdit", QRect(144, 4, 309, 21), kStretching);

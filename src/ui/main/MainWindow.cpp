@@ -4,26 +4,33 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "common/FileDropFilter.h"
 #include "common/FilePath.h"
+#include "common/MessageStrip.h"
 #include "common/SplitterBar.h"
 #include "common/SvgIconEngine.h"
 #include "common/UiText.h"
 #include "format/OpenCancelled.h"
+#include "format/AnalysisError.h"
+#include "format/FileSource.h"
 #include "hex/HexWindow.h"
 #include "log/LogFileWriter.h"
 #include "log/LogView.h"
 #include "main/ApplicationTitle.h"
+#include "main/FileCaption.h"
 #include "main/HeaderPanel.h"
 #include "main/MainOutputs.h"
 #include "main/OpenProgress.h"
+#include "main/RecentFiles.h"
 #include "main/RunHandler.h"
 #include "stats/StatsWindow.h"
 #include "wordlist/WordListPane.h"
@@ -35,6 +42,11 @@ namespace {
 constexpr int kClientWidth = 824;
 constexpr int kClientHeight = 544;
 constexpr int kSplitterHeight = 3;
+
+// A hint with its action's shortcut, "Open WDB (Ctrl+O)".
+QString WithShortcut(const QString& hint, const QAction& action) {
+  return QStringLiteral("%1 (%2)").arg(hint, action.shortcut().toString(QKeySequence::NativeText));
+}
 
 // While an Open runs, the word list and the log take their rows and lines without updating the
 // screen; both are brought up to date once when it ends, also when it fails.
@@ -58,7 +70,10 @@ class OpenScope {
 
 }  // namespace
 
-MainWindow::MainWindow(UiHooks hooks) : QWidget(nullptr), hooks_(std::move(hooks)) {
+MainWindow::MainWindow(UiHooks hooks)
+    : QWidget(nullptr),
+      hooks_(std::move(hooks)),
+      recent_(std::make_unique<RecentFiles>(hooks_.settingsFile)) {
   setObjectName(QStringLiteral("mainWindow"));
   // Every text below passes through the translation when the window is created.
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -98,15 +113,22 @@ void MainWindow::CreateActions() {
   };
   openAction_ = action("openAction", {}, &MainWindow::OpenFile);
   openAction_->setIcon(SvgIconEngine::FromResource(QStringLiteral(":/pictures/open.svg")));
-  openAction_->setToolTip(Tr(N_("Open WDB")));
   openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  openAction_->setToolTip(WithShortcut(Tr(N_("Open WDB")), *openAction_));
 
   aboutAction_ = action("aboutAction", {}, &MainWindow::ShowAbout);
   aboutAction_->setIcon(SvgIconEngine::FromResource(QStringLiteral(":/pictures/about.svg")));
-  aboutAction_->setToolTip(Tr(N_("About Vorlex...")));
-  aboutAction_->setShortcut(QKeySequence(Qt::Key_F1));
+  aboutAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+  aboutAction_->setToolTip(WithShortcut(Tr(N_("About Vorlex...")), *aboutAction_));
 
   hexAction_ = action("hexAction", Tr(N_("HEX")), &MainWindow::ShowHexWindow);
+  hexAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  hexAction_->setToolTip(WithShortcut(Tr(N_("Show the hex view")), *hexAction_));
+
+  shortcutsAction_ = action("shortcutsAction", {}, &MainWindow::ShowShortcuts);
+  shortcutsAction_->setShortcut(QKeySequence(Qt::Key_F1));
+  recentAction_ = action("recentAction", {}, &MainWindow::ShowRecentMenu);
+  recentAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   statsAction_ = action("statsAction", Tr(N_("Statistics…")), &MainWindow::ShowStats);
   statsAction_->setShortcut(QKeySequence(Qt::Key_F6));
   openFilter_ = Tr(N_("T9 WDB Files (wdb.t9)"));
@@ -114,6 +136,11 @@ void MainWindow::CreateActions() {
 
 void MainWindow::CreatePanes() {
   header_ = new HeaderPanel(*openAction_, *hexAction_, *aboutAction_, this);
+  CreateRecentMenu();
+
+  strip_ = new MessageStrip(this);
+  connect(strip_, &MessageStrip::VisibilityChanged, this, &MainWindow::ArrangeControls);
+  connect(strip_, &MessageStrip::ShowBytesRequested, this, &MainWindow::ShowStopInHexWindow);
 
   list_ = new WordListPane(this);
   list_->SetHandlerGuard(
@@ -156,10 +183,13 @@ void MainWindow::ArrangeControls() {
   const int logTop = height() - logHeight_;
   header_->setGeometry(0, 0, w, HeaderPanel::kHeight);
   log_->setGeometry(0, logTop, w, logHeight_);
-  splitter_->setGeometry(0, logTop - kSplitterHeight, w, kSplitterHeight);
-  const int listHeight = logTop - kSplitterHeight - HeaderPanel::kHeight;
-  list_->setGeometry(0, HeaderPanel::kHeight, w,
-                     std::max({0, listHeight, list_->minimumSizeHint().height()}));
+  splitter_->SetBarGeometry(QRect(0, logTop - kSplitterHeight, w, kSplitterHeight));
+  // A failed Open's strip stands between the panel and the list.
+  const int stripHeight = strip_->isHidden() ? 0 : strip_->HeightFor(w);
+  strip_->setGeometry(0, HeaderPanel::kHeight, w, stripHeight);
+  const int listTop = HeaderPanel::kHeight + stripHeight;
+  const int listHeight = logTop - kSplitterHeight - listTop;
+  list_->setGeometry(0, listTop, w, std::max({0, listHeight, list_->minimumSizeHint().height()}));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
@@ -188,7 +218,7 @@ void MainWindow::OpenFile() {
   RunHandler(
       this,
       [this, &details] {
-        const QString fileName = hooks_.chooseFile(this, openFilter_);
+        const QString fileName = hooks_.chooseFile(this, openFilter_, recent_->LastFolder());
         if (fileName.isEmpty()) return;  // cancelled: nothing changes
         Open(fileName, details);
       },
@@ -207,8 +237,10 @@ void MainWindow::Open(const QString& fileName, QString& details) {
   const QFileInfo file(fileName);
   examinedFile_ = fileName;
   list_->SetSourceFile(fileName);
-  setWindowTitle(QString::fromLatin1(kCaption) + QStringLiteral(" \u2014 ") + file.fileName());
+  NameFileInCaptions(fileName);
   header_->SetInfoToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
+  strip_->Clear();
+  if (file.isFile() && file.isReadable()) recent_->Add(fileName);
   // The window takes no input until the Open ends; a long one shows its progress and may be
   // cancelled.
   OpenProgress progress(this, ApplicationTitle(), hooks_.progressDelay);
@@ -223,6 +255,7 @@ void MainWindow::Open(const QString& fileName, QString& details) {
   } catch (...) {
     if (analysis_->Map().HasStop())
       details = QString::fromStdU16String(analysis_->Map().StopDetails());
+    ShowOpenFailure(details);
     AfterOpen();
     throw;
   }
@@ -235,6 +268,85 @@ void MainWindow::AfterOpen() {
   list_->RowsChanged();
   FollowOpenInHexWindow();
   if (stats_) stats_->RowsChanged();
+}
+
+void MainWindow::NameFileInCaptions(const QString& fileName) {
+  setWindowTitle(CaptionNaming(QString::fromLatin1(kCaption), fileName));
+  if (hex_) hex_->setWindowTitle(CaptionNaming(QStringLiteral("HEX"), fileName));
+}
+
+void MainWindow::ShowOpenFailure(const QString& details) {
+  const bool withBytes = analysis_->Map().HasStop() && !analysis_->FileData().empty();
+  strip_->ShowMessage(FailureMessage(std::current_exception()), details, withBytes);
+}
+
+void MainWindow::ShowStopInHexWindow() {
+  const std::optional<Span> stop = analysis_->Map().Stop();
+  const auto size = static_cast<std::uint32_t>(analysis_->FileData().size());
+  if (!stop || size == 0 || !hex_) return;
+  ShowHexWindow();
+  // A stop at the file's end marks its last byte.
+  const std::uint32_t start = std::min(stop->offset, size - 1);
+  const std::uint32_t end = std::min(std::max(stop->End(), start + 1), size);
+  hex_->hexMemo->SelectBytes(start, end);
+}
+
+void MainWindow::CreateRecentMenu() {
+  recentMenu_ = new QMenu(this);
+  recentMenu_->setObjectName(QStringLiteral("recentMenu"));
+  connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
+  auto* openButton = header_->findChild<QToolButton*>(QStringLiteral("openButton"));
+  openButton->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(
+      openButton, &QWidget::customContextMenuRequested, this,
+      [this, openButton](const QPoint& at) { recentMenu_->popup(openButton->mapToGlobal(at)); });
+}
+
+void MainWindow::FillRecentMenu() {
+  recentMenu_->clear();
+  int number = 0;
+  for (const QString& fileName : recent_->Files()) {
+    ++number;
+    const QString caption = FileCaption(fileName);
+    QAction* entry = recentMenu_->addAction(
+        QStringLiteral("&%1 %2")
+            .arg(number % 10)
+            .arg(caption.isEmpty() ? QFileInfo(fileName).fileName() : caption));
+    entry->setToolTip(QDir::toNativeSeparators(fileName));
+    entry->setData(fileName);
+    connect(entry, &QAction::triggered, this, [this, fileName] { OpenRecent(fileName); });
+  }
+  recentMenu_->setToolTipsVisible(true);
+  if (number == 0) recentMenu_->addAction(Tr(N_("No recent files")))->setEnabled(false);
+}
+
+void MainWindow::ShowRecentMenu() {
+  auto* openButton = header_->findChild<QToolButton*>(QStringLiteral("openButton"));
+  recentMenu_->popup(openButton->mapToGlobal(QPoint(0, openButton->height())));
+}
+
+void MainWindow::OpenRecent(const QString& fileName) {
+  QString reason;
+  try {
+    FileSource file(ToFilePath(fileName));  // opened and closed at once: is it still there?
+  } catch (const AnalysisError& e) {
+    reason = QString::fromStdU16String(e.Details());
+  }
+  if (reason.isEmpty()) {
+    OpenPath(fileName);
+    return;
+  }
+  recent_->Remove(fileName);
+  hooks_.showError(this, ApplicationTitle(),
+                   Tr(N_("%1 can no longer be opened; it was taken off the recent files."))
+                       .arg(QDir::toNativeSeparators(fileName)),
+                   reason);
+}
+
+void MainWindow::ShowShortcuts() {
+  RunHandler(this, [this] {
+    if (hooks_.showShortcuts) hooks_.showShortcuts(this);
+  });
 }
 
 void MainWindow::OpenAtStart(const QStringList& arguments) {

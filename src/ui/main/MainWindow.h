@@ -16,6 +16,7 @@
 #include "wordlist/WordListModel.h"
 
 class QAction;
+class QMenu;
 
 namespace vorlex::ui {
 
@@ -23,6 +24,8 @@ class HeaderPanel;
 class HexWindow;
 class LogView;
 class MainOutputs;
+class MessageStrip;
+class RecentFiles;
 class SplitterBar;
 class StatsWindow;
 class WordListPane;
@@ -64,6 +67,15 @@ class MainWindow : public QWidget {
   void ShowAbout();
   // The statistics window of the rows, made at its first showing.
   void ShowStats();
+  // F1: the page of keyboard shortcuts.
+  void ShowShortcuts();
+  // Ctrl+Shift+O: the menu of recent files under the Open button.
+  void ShowRecentMenu();
+  // Opens a file of the recent files; one that has gone (missing, now a folder, unreadable) is
+  // taken off the list with a message instead.
+  void OpenRecent(const QString& fileName);
+  // The hex view comes up with the bytes where the failed Open stopped selected.
+  void ShowStopInHexWindow();
   // Saves the log, with the user's edits, to a file the user chooses.
   void SaveLog();
 
@@ -83,6 +95,12 @@ class MainWindow : public QWidget {
   // Opens fileName; on a failure, details says where the analysis stopped.
   void Open(const QString& fileName, QString& details);
   void ArrangeControls();
+  void CreateRecentMenu();
+  void FillRecentMenu();
+  // The strip above the word list says why the Open failed, until the next Open.
+  void ShowOpenFailure(const QString& details);
+  // The main and the hex view window's captions name the file and its folder.
+  void NameFileInCaptions(const QString& fileName);
   // A copy was too large for the clipboard: says so and offers to save the log instead.
   void OfferSaveLog();
   void AfterOpen();
@@ -95,6 +113,11 @@ class MainWindow : public QWidget {
   QAction* hexAction_ = nullptr;
   QAction* aboutAction_ = nullptr;
   QAction* statsAction_ = nullptr;
+  QAction* shortcutsAction_ = nullptr;
+  QAction* recentAction_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  MessageStrip* strip_ = nullptr;
+  std::unique_ptr<RecentFiles> recent_;
   HeaderPanel* header_ = nullptr;
   WordListPane* list_ = nullptr;
   LogView* log_ = nullptr;

@@ -9,12 +9,10 @@
 
 namespace vorlex::ui {
 
-void RunHandler(const UiHooks& hooks, QWidget* parent, const std::function<void()>& handler,
-                const QString* details) {
+QString FailureMessage(const std::exception_ptr& failure) {
   QString message;
   try {
-    handler();
-    return;
+    std::rethrow_exception(failure);
   } catch (const std::bad_alloc&) {
     message = QStringLiteral("Out of memory");
   } catch (const std::exception& e) {
@@ -22,8 +20,19 @@ void RunHandler(const UiHooks& hooks, QWidget* parent, const std::function<void(
   } catch (...) {
     message = QStringLiteral("Unknown error");
   }
-  hooks.showError(parent, ApplicationTitle(),
-                  QString::fromStdU16String(MessageBoxText(message.toStdU16String())),
+  return QString::fromStdU16String(MessageBoxText(message.toStdU16String()));
+}
+
+void RunHandler(const UiHooks& hooks, QWidget* parent, const std::function<void()>& handler,
+                const QString* details) {
+  std::exception_ptr failure;
+  try {
+    handler();
+    return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  hooks.showError(parent, ApplicationTitle(), FailureMessage(failure),
                   details ? *details : QString());
 }
 

@@ -4,6 +4,7 @@
 // further: the program goes on, and nothing the handler did is undone.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 #include "common/UiHooks.h"
@@ -11,6 +12,9 @@
 class QWidget;
 
 namespace vorlex::ui {
+
+// The failure's message as the error box shows it (with the full stop it adds).
+QString FailureMessage(const std::exception_ptr& failure);
 
 // Runs handler; a failure is shown over `parent`. `details`, when given, is read after a failure:
 // the details of the error box.
