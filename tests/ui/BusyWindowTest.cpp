@@ -107,8 +107,8 @@ class BusyWindowTest : public QObject {
     // while the program is busy do.
     const QString file = ui.WriteFile(SmallDictionary(), QStringLiteral("b"));
     auto chooseFile = main.Hooks().chooseFile;
-    main.Hooks().chooseFile = [&](QWidget* parent, const QString& filter) {
-      const QString chosen = chooseFile(parent, filter);
+    main.Hooks().chooseFile = [&](QWidget* parent, const QString& filter, const QString& folder) {
+      const QString chosen = chooseFile(parent, filter, folder);
       if (!dialogShows) PostKeys(list);
       return chosen;
     };

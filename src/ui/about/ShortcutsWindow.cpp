@@ -44,6 +44,8 @@ const std::vector<ShortcutsWindow::Group>& ShortcutsWindow::Groups() {
             N_("word list's context menu, with Copy all rows and Copy all words")},
            {Keys(Qt::CTRL | Qt::Key_E), N_("Export the rows to a file"),
             N_("word list's context menu")},
+           {Keys(Qt::Key_F6), N_("Show the statistics of the rows"),
+            N_("word list's context menu")},
            {QKeySequence(), N_("Double-click a row: show its bytes in the hex view"),
             N_("word list")},
        }},

@@ -34,13 +34,13 @@ struct UiHooks {
       chooseExportFile;
   // Asks for one line of text; an empty text when the user cancels.
   std::function<QString(QWidget* parent, const QString& title, const QString& label)> askText;
-  // How long a long task (an Open, saving the log) runs before its progress dialog shows, in
-  // milliseconds.
-  int progressDelay = 500;
   // Opens the "Keyboard shortcuts" page modally.
   std::function<void(QWidget* parent)> showShortcuts;
   // The settings file that keeps the recent files between runs; empty keeps them in memory.
   QString settingsFile;
+  // How long a long task (an Open, saving the log) runs before its progress dialog shows, in
+  // milliseconds.
+  int progressDelay = 500;
 };
 
 // The program's own dialogs.
