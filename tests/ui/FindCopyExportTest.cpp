@@ -163,7 +163,7 @@ class FindCopyExportTest : public QObject {
       ui.Open(vorlex::testing::SyntheticDictionary(4000));
       vorlex::ui::WordListModel& words = ui.Main().Words();
       vorlex::ui::FindBar& bar = *ui.Find();
-      QVERIFY(!bar.bytesButton->isChecked());
+      QVERIFY(!bar.bytesBox->isChecked());
       // A byte of letters only ("CA", "FE") that stands in a record whose word lacks it.
       int row = -1;
       QString typed;
@@ -192,7 +192,7 @@ class FindCopyExportTest : public QObject {
                                            .data()
                                            .toString()
                                            .contains(typed, Qt::CaseInsensitive));
-      bar.bytesButton->click();  // searches again at once
+      bar.bytesBox->click();  // searches again at once
       hints << bar.findEdit->placeholderText();
       QVERIFY(words.MatchAt(row));
       bar.findEdit->setText(QStringLiteral("zz"));
@@ -201,9 +201,9 @@ class FindCopyExportTest : public QObject {
     QCOMPARE(hints, (QStringList{"Find a word", "Find hex bytes, e.g. 5A 7E"}));
     {
       UiFixture ui;  // a new window remembers the mode
-      QVERIFY(ui.Find()->bytesButton->isChecked());
+      QVERIFY(ui.Find()->bytesBox->isChecked());
       QCOMPARE(ui.Find()->Mode(), vorlex::FindMode::kBytes);
-      ui.Find()->bytesButton->click();
+      ui.Find()->bytesBox->click();
     }
     UiFixture ui;
     QCOMPARE(ui.Find()->Mode(), vorlex::FindMode::kWords);

@@ -89,14 +89,15 @@ bool RowMatcher::BytesMatch(std::span<const std::uint8_t> record) const {
 
 bool RowMatcher::WordMatches(const RowStore& rows, std::uint32_t row, std::u16string& word) const {
   word.clear();
-  rows.ForEachDecoded(row, [&word](char16_t c) { word.push_back(FoldedUnit(c)); });
-  return word.find(word_) != std::u16string::npos;
+  const bool wordRow =
+      rows.ForEachDecoded(row, [&word](char16_t c) { word.push_back(FoldedUnit(c)); });
+  return wordRow && word.find(word_) != std::u16string::npos;
 }
 
 bool RowMatcher::MatchesRow(const RowStore& rows, std::uint32_t row, std::u16string& word) const {
-  if (Empty() || rows.Row(row).blockHeader) return false;
-  if (mode_ == FindMode::kBytes) return BytesMatch(rows.ByteSpan(row));
-  return WordMatches(rows, row, word);
+  if (Empty()) return false;
+  if (mode_ == FindMode::kWords) return WordMatches(rows, row, word);
+  return !rows.Row(row).blockHeader && BytesMatch(rows.ByteSpan(row));
 }
 
 bool RowMatcher::Matches(const RowStore& rows, std::uint32_t row) const {

@@ -47,9 +47,9 @@ class RowStore {
   using RowCells = std::array<std::u16string, kColumnCount>;
   RowCells Cells(std::size_t index) const;
   // Calls onSymbol(code unit) for each character of the row's decoded word, without making the
-  // cell (nothing for a block header row): for searching every row.
+  // cell: for searching every row. False, and no call, for a block header row.
   template <typename OnSymbol>
-  void ForEachDecoded(std::size_t index, OnSymbol&& onSymbol) const;
+  bool ForEachDecoded(std::size_t index, OnSymbol&& onSymbol) const;
 
   // Calls visit(row id) for each row id of `order`, in that sequence. Rows in a sorted order lie
   // all over the record index and the byte image: the index entries and record bytes of the rows
@@ -75,10 +75,12 @@ class RowStore {
 };
 
 template <typename OnSymbol>
-void RowStore::ForEachDecoded(std::size_t index, OnSymbol&& onSymbol) const {
+bool RowStore::ForEachDecoded(std::size_t index, OnSymbol&& onSymbol) const {
   std::size_t inBlock;
   const BlockRows& rows = Locate(index, inBlock);
-  if (inBlock > 0) rows.source->ForEachDecoded(RowOf(rows, inBlock), onSymbol);
+  if (inBlock == 0) return false;
+  rows.source->ForEachDecoded(RowOf(rows, inBlock), onSymbol);
+  return true;
 }
 
 template <typename Visit>

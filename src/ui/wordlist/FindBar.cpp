@@ -26,11 +26,9 @@ FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
   findEdit->setClearButtonEnabled(true);
   findEdit->installEventFilter(this);
   editPalette_ = findEdit->palette();
-  bytesButton = new QToolButton(this);
-  bytesButton->setText(Tr(N_("Bytes")));
-  bytesButton->setCheckable(true);
-  bytesButton->setToolTip(Tr(N_("Search the records' bytes, typed in hex, instead of the words")));
-  bytesButton->setChecked(ProgramSettings().value(kBytesModeKey, false).toBool());
+  bytesBox = new QCheckBox(Tr(N_("Bytes")), this);
+  bytesBox->setToolTip(Tr(N_("Search the records' bytes, typed in hex, instead of the words")));
+  bytesBox->setChecked(ProgramSettings().value(kBytesModeKey, false).toBool());
   matchLabel = new QLabel(this);
   matchLabel->setTextFormat(Qt::PlainText);
   onlyMatchingBox = new QCheckBox(Tr(N_("Only matching rows")), this);
@@ -41,7 +39,7 @@ FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
 
   setObjectName(QStringLiteral("findBar"));
   findEdit->setObjectName(QStringLiteral("findEdit"));
-  bytesButton->setObjectName(QStringLiteral("bytesButton"));
+  bytesBox->setObjectName(QStringLiteral("bytesBox"));
   matchLabel->setObjectName(QStringLiteral("matchLabel"));
   onlyMatchingBox->setObjectName(QStringLiteral("onlyMatchingBox"));
   closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -49,14 +47,14 @@ FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(findEdit, 1);
-  layout->addWidget(bytesButton);
+  layout->addWidget(bytesBox);
   layout->addWidget(matchLabel);
   layout->addWidget(onlyMatchingBox);
   layout->addWidget(closeButton);
 
   ShowMode();
   connect(findEdit, &QLineEdit::textChanged, this, &FindBar::Search);
-  connect(bytesButton, &QToolButton::toggled, this, [this](bool on) {
+  connect(bytesBox, &QCheckBox::toggled, this, [this](bool on) {
     ProgramSettings().setValue(kBytesModeKey, on);
     ShowMode();
     if (!isHidden()) Search();
@@ -71,11 +69,11 @@ FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
 }
 
 FindMode FindBar::Mode() const {
-  return bytesButton->isChecked() ? FindMode::kBytes : FindMode::kWords;
+  return bytesBox->isChecked() ? FindMode::kBytes : FindMode::kWords;
 }
 
 void FindBar::SetMode(FindMode mode) {
-  bytesButton->setChecked(mode == FindMode::kBytes);
+  bytesBox->setChecked(mode == FindMode::kBytes);
 }
 
 void FindBar::ShowMode() {

@@ -39,7 +39,7 @@ class FindBar : public QWidget {
   void SetMode(FindMode mode);
 
   QLineEdit* findEdit = nullptr;
-  QToolButton* bytesButton = nullptr;
+  QCheckBox* bytesBox = nullptr;
   QLabel* matchLabel = nullptr;
   QCheckBox* onlyMatchingBox = nullptr;
   QToolButton* closeButton = nullptr;
