@@ -327,17 +327,21 @@ void LogTypeOverEverything(benchmark::State& state) {
 }
 BENCHMARK(LogTypeOverEverything)->Unit(benchmark::kMillisecond);
 
-// vorlex-dump --json of the 300 KB dictionary into /dev/null: the yardstick of Save log.
-void DumpJsonOfTrace(benchmark::State& state) {
-  const QString file = TraceFile();
+// vorlex-dump FORM FILE into /dev/null, once an iteration.
+void RunDump(benchmark::State& state, const QString& form, const QString& file) {
   const QString dump = QCoreApplication::applicationDirPath() + QStringLiteral("/vorlex-dump");
   for (auto _ : state) {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(dump, {QStringLiteral("--json"), file});
+    process.start(dump, {form, file});
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
       state.SkipWithError("vorlex-dump failed");
   }
+}
+
+// vorlex-dump --json of the 300 KB dictionary into /dev/null: the yardstick of Save log.
+void DumpJsonOfTrace(benchmark::State& state) {
+  RunDump(state, QStringLiteral("--json"), TraceFile());
 }
 BENCHMARK(DumpJsonOfTrace)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -472,15 +476,7 @@ BENCHMARK(ClickByteSelectsRow)->Unit(benchmark::kMillisecond);
 // vorlex-dump --summary of the 1.68 M-row dictionary into /dev/null: the yardstick of typing in
 // the find bar over the same rows.
 void DumpSummaryOfFindFile(benchmark::State& state) {
-  const QString file = FindFile();
-  const QString dump = QCoreApplication::applicationDirPath() + QStringLiteral("/vorlex-dump");
-  for (auto _ : state) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(dump, {QStringLiteral("--summary"), file});
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-      state.SkipWithError("vorlex-dump failed");
-  }
+  RunDump(state, QStringLiteral("--summary"), FindFile());
 }
 BENCHMARK(DumpSummaryOfFindFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
