@@ -15,8 +15,12 @@
 //     until its row shows (after a sort).
 //   - the statistics window on the 2 MB-block dictionary: its numbers counted and its charts
 //     made after asking, and all its charts drawn.
+//   - ten characters typed one at a time into the find bar over 1.68 M rows sorted by
+//     "decoded", beside vorlex-dump --summary of the same file as the yardstick.
 // Peak memory: run the Open benchmark alone, it reports the process' peak resident size:
 //   build-gui/gui_bench --benchmark_filter=OpenToPaint/large
+// Find as you type:
+//   build/bench/gui_bench --benchmark_filter='FindTyping|DumpSummaryOfFindFile'
 
 #include <benchmark/benchmark.h>
 
@@ -24,12 +28,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -158,8 +164,16 @@ const QString& SmallFile() {
 // The large file opened once, for the benchmarks that look at its results.
 Windows& WithLargeOpened() {
   Windows& w = TheWindows();
-  if (w.Main().Words().rowCount() < 100000) w.OpenAndPaint(LargeFile());
+  if (w.Main().ExaminedFile() != LargeFile() || w.Main().Words().rowCount() < 100000)
+    w.OpenAndPaint(LargeFile());
   return w;
+}
+
+// A dictionary whose block 10 holds 16 MB of records: 1.68 M rows.
+const QString& FindFile() {
+  static const QString file = TheWindows().Write(
+      QStringLiteral("find"), vorlex::testing::LargeBlockDictionary(std::size_t{16} << 20));
+  return file;
 }
 
 void OpenToPaint(benchmark::State& state, const QString& (*file)()) {
@@ -317,17 +331,21 @@ void LogTypeOverEverything(benchmark::State& state) {
 }
 BENCHMARK(LogTypeOverEverything)->Unit(benchmark::kMillisecond);
 
-// vorlex-dump --json of the 300 KB dictionary into /dev/null: the yardstick of Save log.
-void DumpJsonOfTrace(benchmark::State& state) {
-  const QString file = TraceFile();
+// vorlex-dump FORM FILE into /dev/null, once an iteration.
+void RunDump(benchmark::State& state, const QString& form, const QString& file) {
   const QString dump = QCoreApplication::applicationDirPath() + QStringLiteral("/vorlex-dump");
   for (auto _ : state) {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(dump, {QStringLiteral("--json"), file});
+    process.start(dump, {form, file});
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
       state.SkipWithError("vorlex-dump failed");
   }
+}
+
+// vorlex-dump --json of the 300 KB dictionary into /dev/null: the yardstick of Save log.
+void DumpJsonOfTrace(benchmark::State& state) {
+  RunDump(state, QStringLiteral("--json"), TraceFile());
 }
 BENCHMARK(DumpJsonOfTrace)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -497,6 +515,61 @@ void StatsChartsDrawn(benchmark::State& state) {
   state.counters["charts"] = all ? static_cast<double>(charts.size()) : 1;
 }
 BENCHMARK(StatsChartsDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// vorlex-dump --summary of the 1.68 M-row dictionary into /dev/null: the yardstick of typing in
+// the find bar over the same rows.
+void DumpSummaryOfFindFile(benchmark::State& state) {
+  RunDump(state, QStringLiteral("--summary"), FindFile());
+}
+BENCHMARK(DumpSummaryOfFindFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The first word of ten letters or more in the rows' own order.
+QString TenLetterWord(const vorlex::ui::WordListModel& words) {
+  for (std::uint32_t id = 0; id < words.Rows().Size(); ++id) {
+    const std::u16string word = words.Rows().Cell(id, vorlex::kColumnDecoded);
+    if (word.size() >= 10 && !words.Rows().Row(id).blockHeader)
+      return QString::fromStdU16String(word.substr(0, 10));
+  }
+  throw std::runtime_error("no word of ten letters");
+}
+
+// Ten characters typed one at a time into the find bar over the 1.68 M rows sorted by
+// "decoded": each keystroke until its matches are counted, the first one from the current row on
+// selected and the list painted. The time is that of all ten keys; per_key_ms is their mean,
+// slowest_key_ms the longest single key.
+void FindTyping(benchmark::State& state) {
+  Windows& w = TheWindows();
+  if (w.Main().ExaminedFile() != FindFile()) {
+    w.OpenAndPaint(FindFile());
+    w.List().SortByColumn(vorlex::kColumnDecoded);
+  }
+  vorlex::ui::FindBar& bar = w.Find();
+  bar.Start();
+  const QString word = TenLetterWord(w.Main().Words());
+  double slowest = 0;
+  double total = 0;
+  for (auto _ : state) {
+    for (const QChar letter : word) {
+      QElapsedTimer key;
+      key.start();
+      bar.findEdit->insert(QString(letter));
+      QCoreApplication::processEvents();
+      w.WordList().repaint();
+      const double ms = static_cast<double>(key.nsecsElapsed()) / 1e6;
+      slowest = std::max(slowest, ms);
+      total += ms;
+    }
+    state.PauseTiming();
+    bar.findEdit->clear();
+    w.WordList().setCurrentIndex({});
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = w.Main().Words().rowCount();
+  state.counters["slowest_key_ms"] = slowest;
+  state.counters["per_key_ms"] = total / (static_cast<double>(state.iterations()) * 10);
+  bar.Stop();
+}
+BENCHMARK(FindTyping)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "WdbDictionary.h"
 #include "rows/RowMatcher.h"
 #include "rows/WordRow.h"
+#include "text/TextFormat.h"
 #include "writers/RowsWriter.h"
 
 namespace vorlex::testing {
@@ -145,32 +146,111 @@ TEST(RowsWriter, WordsLeaveOutBlockHeaderRowsAndJsonHoldsEveryRow) {
   EXPECT_EQ(json.substr(json.size() - 4), "\n]}\n");
 }
 
-TEST(RowMatcher, HexTextsAndWords) {
+TEST(RowMatcher, HexTexts) {
   struct Case {
     std::u16string text;
     std::optional<std::u16string> hex;
   };
   const Case cases[] = {
-      {u"5A 7E", u"5A 7E "},  {u"5a7e", u"5A 7E "},     {u" 5a 7e ", u"5A 7E "},
-      {u"5a7", std::nullopt}, {u"5 a7e", std::nullopt}, {u"abc", std::nullopt},
-      {u"cafe", u"CA FE "},   {u"", std::nullopt},      {u"xyz", std::nullopt},
+      {u"5A 7E", u"5A 7E"}, {u"5a7e", u"5A 7E"},      {u" 5a 7e ", u"5A 7E"},
+      {u"5a7", u"5A 7"},    {u"5 a7e", std::nullopt}, {u"abc", u"AB C"},
+      {u"cafe", u"CA FE"},  {u"", std::nullopt},      {u"xyz", std::nullopt},
+      {u" ", std::nullopt}, {u"5a 7", u"5A 7"},       {u"5a7 ", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(RowMatcher::SpacedHex(c.text), c.hex);
+}
 
+// The decoded words of the rows a text matches in a mode, sorted.
+std::vector<std::string> MatchingWords(const AnalysisRun& run, std::u16string_view text,
+                                       FindMode mode) {
+  std::vector<std::string> words;
+  const std::vector<bool> matches = RowMatcher(text, mode).MatchAll(run.out.rows);
+  for (std::size_t row = 0; row < run.out.rows.Size(); ++row)
+    if (matches[row]) words.push_back(run.Rows()[row][kColumnDecoded]);
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+TEST(RowMatcher, WordsModeSearchesOnlyTheWords) {
+  const auto run = QuotingRun();
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(MatchingWords(*run, u"HI", FindMode::kWords), Words{"say\"hi\""});
+  EXPECT_EQ(MatchingWords(*run, u"КЛ", FindMode::kWords), Words{"ключ"});
+  EXPECT_TRUE(MatchingWords(*run, u"Block", FindMode::kWords).empty());  // block header rows
+  EXPECT_TRUE(MatchingWords(*run, u"", FindMode::kWords).empty());
+  // Hex digits are letters like any other: "a" finds the words with an "a", not the records
+  // with a byte such as "A0".
+  EXPECT_EQ(MatchingWords(*run, u"a", FindMode::kWords), (Words{"a,b", "plain", "say\"hi\""}));
+}
+
+TEST(RowMatcher, BytesModeSearchesTheRecordsBytes) {
   const auto run = QuotingRun();
   const RowStore& rows = run->out.rows;
-  auto matching = [&](std::u16string_view text) {
-    std::vector<std::string> words;
-    const std::vector<bool> matches = RowMatcher(text).MatchAll(rows);
-    for (std::size_t row = 0; row < rows.Size(); ++row)
-      if (matches[row]) words.push_back(run->Rows()[row][kColumnDecoded]);
-    std::sort(words.begin(), words.end());
-    return words;
+  // Every word row against its own full hex: the whole record, two bytes of it, a byte and a
+  // half byte; each matches its row, and the bytes are found wherever the full hex holds them at
+  // a byte's start.
+  for (std::uint32_t row = 0; row < rows.Size(); ++row) {
+    if (rows.Row(row).blockHeader) continue;
+    const std::u16string full = rows.Cell(row, kColumnFullHex);  // "XX YY ZZ ..."
+    ASSERT_GE(full.size(), 9u);
+    for (const std::u16string& typed : {full, full.substr(3, 5), full.substr(3, 4)}) {
+      const RowMatcher matcher(typed, FindMode::kBytes);
+      EXPECT_TRUE(matcher.Matches(rows, row)) << row;
+      for (std::uint32_t other = 0; other < rows.Size(); ++other) {
+        const std::u16string otherHex = rows.Cell(other, kColumnFullHex) + u" ";
+        const std::u16string needle = *RowMatcher::SpacedHex(typed);
+        bool found = false;
+        for (std::size_t at = otherHex.find(needle); at != std::u16string::npos;
+             at = otherHex.find(needle, at + 1))
+          found = found || at % 3 == 0;
+        EXPECT_EQ(matcher.Matches(rows, other), found && !rows.Row(other).blockHeader)
+            << row << " " << other;
+      }
+    }
+  }
+  // A text that is not hex bytes matches nothing, and a word is not searched as bytes.
+  EXPECT_TRUE(RowMatcher(u"plain", FindMode::kBytes).Empty());
+  EXPECT_TRUE(MatchingWords(*run, u"plain", FindMode::kBytes).empty());
+}
+
+// A longer text searches only the rows the shorter one matched, and finds what a whole search
+// finds; a text that does not contain the last one, or another mode, searches everything again.
+TEST(RowMatcher, NarrowingFindsWhatAWholeSearchFinds) {
+  const auto run = RunImage(SyntheticDictionary(20000));
+  const RowStore& rows = run->out.rows;
+  const std::u16string hex = rows.Cell(5, kColumnFullHex);  // "XX YY ZZ ..."
+  constexpr FindMode kWords = FindMode::kWords;
+  constexpr FindMode kBytes = FindMode::kBytes;
+  struct Step {
+    std::u16string before;
+    FindMode beforeMode;
+    std::u16string after;
+    FindMode afterMode;
+    bool narrows;
   };
-  EXPECT_EQ(matching(u"HI"), std::vector<std::string>{"say\"hi\""});
-  EXPECT_EQ(matching(u"КЛ"), std::vector<std::string>{"ключ"});
-  EXPECT_TRUE(matching(u"Block").empty());  // only block header rows hold it
-  EXPECT_TRUE(matching(u"").empty());
+  const Step steps[] = {
+      {u"a", kWords, u"ab", kWords, true},
+      {u"b", kWords, u"ab", kWords, true},
+      {u"A", kWords, u"xaY", kWords, true},
+      {u"ab", kWords, u"a", kWords, false},
+      {u"", kWords, u"a", kWords, false},
+      {u"ab", kWords, u"ab", kBytes, false},
+      {hex.substr(0, 1), kBytes, hex.substr(0, 2), kBytes, true},
+      {hex.substr(0, 2), kBytes, hex.substr(0, 4), kBytes, true},
+      {hex.substr(3, 1), kBytes, hex.substr(0, 5), kBytes, true},
+      {hex.substr(1, 1), kBytes, hex.substr(0, 2), kBytes, false},
+      {hex.substr(0, 5), kBytes, hex.substr(0, 2), kBytes, false},
+  };
+  for (const Step& step : steps) {
+    const RowMatcher before(step.before, step.beforeMode);
+    const RowMatcher after(step.after, step.afterMode);
+    const std::string what = Utf16ToUtf8(step.before) + " -> " + Utf16ToUtf8(step.after);
+    EXPECT_EQ(after.Narrows(before), step.narrows) << what;
+    if (!step.narrows) continue;
+    const std::vector<bool> whole = after.MatchAll(rows);
+    EXPECT_EQ(after.MatchAmong(rows, before.MatchAll(rows)), whole) << what;
+    EXPECT_GT(std::count(whole.begin(), whole.end(), true), 0) << what;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,9 +17,11 @@
 #include "UiFixture.h"
 #include "WdbDictionary.h"
 #include "main/MainWindow.h"
+#include "rows/RowMatcher.h"
 #include "rows/WordRow.h"
 #include "version/ProgramVersion.h"
 #include "wordlist/FindBar.h"
+#include "wordlist/RowsExport.h"
 #include "writers/RowsWriter.h"
 
 using vorlex::ui::testing::SmallDictionary;
@@ -56,7 +60,15 @@ QString SelectedWord(UiFixture& ui) {
 class FindCopyExportTest : public QObject {
   Q_OBJECT
 
+  QTemporaryDir settings_;
+
  private slots:
+  // The find mode is remembered in the program's settings: this run keeps its own.
+  void initTestCase() {
+    QVERIFY(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+  }
+
   void theFindBarIsHiddenAtRestAndCtrlFShowsIt() {
     UiFixture ui;
     vorlex::ui::MainWindow& main = ui.Main();
@@ -124,6 +136,7 @@ class FindCopyExportTest : public QObject {
     QVERIFY(bytes.size() >= 3);
     const QString typed = (bytes.at(1) + bytes.at(2)).toLower();
     ui.Find()->Start();
+    ui.Find()->SetMode(vorlex::FindMode::kBytes);
     ui.Find()->findEdit->setText(typed);
     QVERIFY(words.MatchAt(5));
     for (int row = 0; row < words.rowCount(); ++row) {
@@ -136,8 +149,94 @@ class FindCopyExportTest : public QObject {
                                                             bytes.at(2) + QLatin1Char(' ')));
     }
     // "Block" is in every block header row's decoded cell, yet they never match.
+    ui.Find()->SetMode(vorlex::FindMode::kWords);
     ui.Find()->findEdit->setText(QStringLiteral("Block"));
     QCOMPARE(ui.Find()->matchLabel->text(), QStringLiteral("No match"));
+  }
+
+  // Words by default: a text that reads as hex is searched in the words alone until "Bytes" is
+  // on; the hint says which, and the choice outlives the window.
+  void findSearchesTheWordsUnlessBytesAreAsked() {
+    QStringList hints;
+    {
+      UiFixture ui;
+      ui.Open(vorlex::testing::SyntheticDictionary(4000));
+      vorlex::ui::WordListModel& words = ui.Main().Words();
+      vorlex::ui::FindBar& bar = *ui.Find();
+      QVERIFY(!bar.bytesBox->isChecked());
+      // A byte of letters only ("CA", "FE") that stands in a record whose word lacks it.
+      int row = -1;
+      QString typed;
+      for (int r = 0; r < words.rowCount() && row < 0; ++r) {
+        if (words.CellText(r, vorlex::kColumnInBlock) == u"000") continue;
+        const QString word = words.index(r, vorlex::kColumnDecoded).data().toString();
+        for (const QString& byte : words.index(r, vorlex::kColumnFullHex)
+                                       .data()
+                                       .toString()
+                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+          if (!byte.contains(QRegularExpression(QStringLiteral("[0-9]"))) &&
+              !word.contains(byte, Qt::CaseInsensitive)) {
+            row = r;
+            typed = byte.toLower();
+            break;
+          }
+      }
+      QVERIFY(row >= 0);
+      bar.Start();
+      hints << bar.findEdit->placeholderText();
+      bar.findEdit->setText(typed);
+      QVERIFY(!words.MatchAt(row));
+      for (int r = 0; r < words.rowCount(); ++r)
+        QCOMPARE(words.MatchAt(r), words.CellText(r, vorlex::kColumnInBlock) != u"000" &&
+                                       words.index(r, vorlex::kColumnDecoded)
+                                           .data()
+                                           .toString()
+                                           .contains(typed, Qt::CaseInsensitive));
+      bar.bytesBox->click();  // searches again at once
+      hints << bar.findEdit->placeholderText();
+      QVERIFY(words.MatchAt(row));
+      bar.findEdit->setText(QStringLiteral("zz"));
+      QCOMPARE(bar.matchLabel->text(), QStringLiteral("Not hex bytes"));
+    }
+    QCOMPARE(hints, (QStringList{"Find a word", "Find hex bytes, e.g. 5A 7E"}));
+    {
+      UiFixture ui;  // a new window remembers the mode
+      QVERIFY(ui.Find()->bytesBox->isChecked());
+      QCOMPARE(ui.Find()->Mode(), vorlex::FindMode::kBytes);
+      ui.Find()->bytesBox->click();
+    }
+    UiFixture ui;
+    QCOMPARE(ui.Find()->Mode(), vorlex::FindMode::kWords);
+    QCOMPARE(ui.Find()->findEdit->placeholderText(), QStringLiteral("Find a word"));
+  }
+
+  // Typing on searches only the rows the shorter text matched; a shorter text, another mode or
+  // new rows search them all again, and the matches are always those of a whole search.
+  void typingOnNarrowsTheMatchesAndStaysRight() {
+    UiFixture ui;
+    ui.Open(vorlex::testing::SyntheticDictionary(20000));
+    vorlex::ui::WordListModel& words = ui.Main().Words();
+    vorlex::ui::FindBar& bar = *ui.Find();
+    bar.Start();
+    const auto expected = [&words, &bar] {
+      return vorlex::RowMatcher(bar.findEdit->text().toStdU16String(), bar.Mode())
+          .MatchAll(words.Rows());
+    };
+    for (const char* text : {"a", "ab", "abe", "ab", "b", "", "e"}) {
+      bar.findEdit->setText(QString::fromLatin1(text));
+      QCOMPARE(words.Matches(), expected());
+    }
+    bar.SetMode(vorlex::FindMode::kBytes);
+    QCOMPARE(words.Matches(), expected());
+    for (const char* text : {"c", "c0", "c0 0", "c"}) {
+      bar.findEdit->setText(QString::fromLatin1(text));
+      QCOMPARE(words.Matches(), expected());
+      QVERIFY(words.MatchCount() > 0);
+    }
+    // Other rows under the same text.
+    ui.Open(vorlex::testing::SyntheticDictionary(30000));
+    QCOMPARE(words.Matches(), expected());
+    bar.SetMode(vorlex::FindMode::kWords);
   }
 
   void theFilterShowsMatchingRowsAndStaysThroughASort() {
@@ -203,6 +302,7 @@ class FindCopyExportTest : public QObject {
     QVERIFY(rowsAt > 0 && rowsEnd > rowsAt);
     const QByteArray jsonRows = "{" + json.mid(rowsAt, rowsEnd + 2 - rowsAt) + "}\n";
     const QTemporaryDir out;
+    // A name typed without a suffix gets the selected type's.
     const QList<QPair<int, QByteArray>> expected = {{0, words}, {1, tsv}, {3, jsonRows}};
     for (const auto& [filter, bytes] : expected) {
       const QString target = out.filePath(QStringLiteral("export-%1").arg(filter));
@@ -212,7 +312,8 @@ class FindCopyExportTest : public QObject {
         return target;
       };
       QTest::keyClick(&main, Qt::Key_E, Qt::ControlModifier);
-      QCOMPARE(Slurp(target), bytes);
+      QCOMPARE(Slurp(target + QLatin1Char('.') + vorlex::ui::RowsExport::SuffixAt(filter)), bytes);
+      QVERIFY(!QFile::exists(target));
     }
     QVERIFY(ui.messages.empty());
     // CSV: the TSV's cells, quoted by RFC 4180 where needed.
@@ -225,6 +326,61 @@ class FindCopyExportTest : public QObject {
     const QList<QByteArray> csvLines = Slurp(csvTarget).split('\n');
     QCOMPARE(csvLines.at(0), QByteArray("#,blk,# in blk,x,len,unknown,decoded,full hex\r"));
     QCOMPARE(csvLines.size(), tsv.split('\n').size());
+  }
+
+  // The name typed and the filter selected give the file and its format.
+  void exportTakesTheFormatFromTheNameTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("format");
+    using vorlex::RowsFormat;
+    auto row = [](const char* name, const char* typed, int filter, const char* written,
+                  RowsFormat format) {
+      QTest::newRow(name) << QString::fromUtf8(typed) << filter << QString::fromUtf8(written)
+                          << static_cast<int>(format);
+    };
+    row("known suffix over the filter", "out.json", 0, "out.json", RowsFormat::kJson);
+    row("each known suffix: txt", "out.txt", 3, "out.txt", RowsFormat::kWords);
+    row("each known suffix: tsv", "out.tsv", 0, "out.tsv", RowsFormat::kTsv);
+    row("each known suffix: csv", "out.csv", 1, "out.csv", RowsFormat::kCsv);
+    row("suffix in capitals", "OUT.JSON", 1, "OUT.JSON", RowsFormat::kJson);
+    row("no suffix: the filter's", "out", 2, "out.csv", RowsFormat::kCsv);
+    row("a dot at the end", "out.", 1, "out.tsv", RowsFormat::kTsv);
+    row("double suffix: the last counts", "out.tar.json", 1, "out.tar.json", RowsFormat::kJson);
+    row("known then unknown", "out.json.bak", 1, "out.json.bak", RowsFormat::kTsv);
+    row("unknown suffix kept, filter's format", "out.foo", 3, "out.foo", RowsFormat::kJson);
+    row("a dotted folder", "my.rows/out", 0, "my.rows/out.txt", RowsFormat::kWords);
+  }
+
+  void exportTakesTheFormatFromTheNameTyped() {
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QFETCH(int, format);
+    const vorlex::ui::RowsExport::Target target = vorlex::ui::RowsExport::TargetFor(typed, filter);
+    QCOMPARE(target.fileName, written);
+    QCOMPARE(static_cast<int>(target.format), format);
+  }
+
+  // With "Words" selected, "rows.json" typed writes JSON, "rows.foo" words.
+  void anExportWritesTheFormatOfTheNameTyped() {
+    UiFixture ui;
+    ui.Open(SmallDictionary());
+    vorlex::ui::MainWindow& main = ui.Main();
+    const QTemporaryDir out;
+    for (const char* name : {"rows.json", "rows.foo"}) {
+      main.Hooks().chooseExportFile = [&](QWidget*, const QStringList&, int& index) {
+        index = 0;
+        return out.filePath(QLatin1String(name));
+      };
+      ui.List().ExportRows();
+    }
+    QVERIFY(ui.messages.empty());
+    QVERIFY(Slurp(out.filePath(QStringLiteral("rows.json"))).startsWith("{\"rows\": [\n"));
+    const QByteArray words = Slurp(out.filePath(QStringLiteral("rows.foo")));
+    QVERIFY(!words.isEmpty() && !words.contains('\t') && !words.startsWith('{'));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"rows.foo", "rows.json"}));
   }
 
   void aFailedExportLeavesTheEarlierFileAndNeverWritesOntoTheExaminedFile() {

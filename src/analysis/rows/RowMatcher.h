@@ -1,7 +1,9 @@
 #pragma once
-// What the find bar looks for in the word list: a part of a decoded word, compared without
-// regard to case, and, when the text reads as hex bytes ("5A 7E", "5a7e"), those bytes in a
-// record's full hex. Block header rows never match.
+// What the find bar looks for in the word list, in one of two modes. Words: a part of a decoded
+// word, compared without regard to case. Bytes: hex bytes ("5A 7E", "5a7e") anywhere in a
+// record's bytes; a last half byte ("5A 7") stands for any byte it begins ("5A 70" to "5A 7F"),
+// so that the matches narrow digit by digit while the bytes are typed. Block header rows never
+// match.
 
 #include <cstdint>
 #include <optional>
@@ -12,24 +14,49 @@
 
 namespace vorlex {
 
+enum class FindMode : std::uint8_t { kWords, kBytes };
+
 class RowMatcher {
  public:
-  explicit RowMatcher(std::u16string_view text);
+  RowMatcher(std::u16string_view text, FindMode mode);
 
-  // An empty text matches nothing.
-  bool Empty() const { return word_.empty(); }
+  FindMode Mode() const { return mode_; }
+  // Nothing to look for: an empty text, or in bytes mode a text that does not read as hex bytes.
+  // Such a matcher matches nothing.
+  bool Empty() const { return mode_ == FindMode::kWords ? word_.empty() : hex_.empty(); }
+
   bool Matches(const RowStore& rows, std::uint32_t row) const;
-  // One flag per row id.
+  // One flag per row id. Long lists are searched on two threads.
   std::vector<bool> MatchAll(const RowStore& rows) const;
 
-  // "5A 7E" and "5a7e" give "5A 7E " (the full hex cell's form); anything else gives nothing.
+  // Whether every row this matcher matches is a row that `previous` matched: the same mode and
+  // the previous text found within this one (at a byte's start in bytes mode). Typing on at the
+  // end of the text narrows the matches this way.
+  bool Narrows(const RowMatcher& previous) const;
+  // The flags of MatchAll, from those of a matcher this one narrows: only the rows flagged are
+  // searched again.
+  std::vector<bool> MatchAmong(const RowStore& rows, const std::vector<bool>& previous) const;
+
+  // "5A 7E", " 5a 7e " and "5a7e" give "5A 7E" (the full hex cell's form), "5a7" gives "5A 7";
+  // anything else (other characters, a blank within a byte, no digit) gives nothing.
   static std::optional<std::u16string> SpacedHex(std::u16string_view text);
   // The text in simple case folding, code unit by code unit.
   static std::u16string Folded(std::u16string_view text);
 
  private:
-  std::u16string word_;                // folded
-  std::optional<std::u16string> hex_;  // spaced, uppercase
+  // `word` is a buffer of the caller's thread, reused from row to row.
+  bool MatchesRow(const RowStore& rows, std::uint32_t row, std::u16string& word) const;
+  bool WordMatches(const RowStore& rows, std::uint32_t row, std::u16string& word) const;
+  bool BytesMatch(std::span<const std::uint8_t> record) const;
+  // Flags of the rows below `count` for which test(row, buffer) holds.
+  template <typename Test>
+  static std::vector<bool> FlagRows(std::size_t count, Test&& test);
+
+  FindMode mode_;
+  std::u16string word_;              // folded (words)
+  std::u16string hex_;               // spaced, uppercase (bytes); empty when not hex
+  std::vector<std::uint8_t> bytes_;  // the whole bytes of hex_
+  int halfByte_ = -1;                // the high digit of a last half byte, or -1
 };
 
 }  // namespace vorlex

@@ -68,9 +68,10 @@ std::u16string RowSource::Cell(const WordRow& row, int column) const {
 }
 
 std::u16string RowSource::DecodedCell(const WordRow& row) const {
-  if (!DecodesWord(XNibble((*image_)[row.start]))) return {};
-  const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
-  return Decode(Bytes(dataStart, row.end), [] {});
+  std::u16string word;
+  word.reserve(row.end - row.start);
+  ForEachDecoded(row, [&word](char16_t symbol) { word.push_back(symbol); });
+  return word;
 }
 
 }  // namespace vorlex

@@ -2,6 +2,7 @@
 // What the cells of one analysis' rows are made from: the byte image, the symbol text and the
 // symbol bases as decoding saw them, and the translated block header caption.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,10 @@ class RowSource {
   std::u16string Cell(const WordRow& row, int column) const;
   // Where the image holds the byte at `offset`, for fetching it ahead of use.
   const std::uint8_t* ByteAddress(std::uint32_t offset) const { return image_->data() + offset; }
+
+  // Calls onSymbol(code unit) for each character of a word row's decoded cell, without making it.
+  template <typename OnSymbol>
+  void ForEachDecoded(const WordRow& row, OnSymbol&& onSymbol) const;
 
   // Decodes record data into its word. Calls onRefused() for each refused position (base digit
   // 11 to 15); throws RangeError for a symbol index outside the symbol text.
@@ -85,6 +90,13 @@ void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onS
   ForEachSymbolIndex(
       data, [&](std::size_t index) { onSymbol(symbols_[index - 1]); },
       std::forward<OnRefused>(onRefused));
+}
+
+template <typename OnSymbol>
+void RowSource::ForEachDecoded(const WordRow& row, OnSymbol&& onSymbol) const {
+  if (!DecodesWord(XNibble((*image_)[row.start]))) return;
+  const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
+  ForEachSymbol(Bytes(dataStart, row.end), std::forward<OnSymbol>(onSymbol), [] {});
 }
 
 template <typename OnRefused>

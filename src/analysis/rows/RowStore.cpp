@@ -54,6 +54,13 @@ RowStore::ByteRange RowStore::Bytes(std::size_t index) const {
   return {row.start, row.end};
 }
 
+std::span<const std::uint8_t> RowStore::ByteSpan(std::size_t index) const {
+  std::size_t inBlock;
+  const BlockRows& rows = Locate(index, inBlock);
+  const WordRow row = RowOf(rows, inBlock);
+  return {rows.source->ByteAddress(row.start), row.end - row.start};
+}
+
 std::u16string RowStore::Cell(std::size_t index, int column) const {
   std::size_t inBlock;
   const BlockRows& rows = Locate(index, inBlock);

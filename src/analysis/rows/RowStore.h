@@ -42,10 +42,16 @@ class RowStore {
     std::uint32_t end;
   };
   ByteRange Bytes(std::size_t index) const;
+  // Those bytes as the image holds them.
+  std::span<const std::uint8_t> ByteSpan(std::size_t index) const;
   std::u16string Cell(std::size_t index, int column) const;
   // All cells of a row, the caption first, from one look-up of its record.
   using RowCells = std::array<std::u16string, kColumnCount>;
   RowCells Cells(std::size_t index) const;
+  // Calls onSymbol(code unit) for each character of the row's decoded word, without making the
+  // cell: for searching every row. False, and no call, for a block header row.
+  template <typename OnSymbol>
+  bool ForEachDecoded(std::size_t index, OnSymbol&& onSymbol) const;
 
   // Calls visit(row id) for each row id of `order`, in that sequence. Rows in a sorted order lie
   // all over the record index and the byte image: the index entries and record bytes of the rows
@@ -69,6 +75,15 @@ class RowStore {
   std::vector<std::size_t> firstRow_;  // the store index of each block's header row
   std::size_t size_ = 0;
 };
+
+template <typename OnSymbol>
+bool RowStore::ForEachDecoded(std::size_t index, OnSymbol&& onSymbol) const {
+  std::size_t inBlock;
+  const BlockRows& rows = Locate(index, inBlock);
+  if (inBlock == 0) return false;
+  rows.source->ForEachDecoded(RowOf(rows, inBlock), onSymbol);
+  return true;
+}
 
 template <typename Visit>
 void RowStore::ForEach(std::span<const std::uint32_t> order, Visit&& visit) const {

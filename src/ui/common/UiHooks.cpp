@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,17 +36,22 @@ QString RunExportDialog(QWidget* parent, const QStringList& filters, int& filter
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(filters);
+  // A name typed without a suffix takes the selected type's ("words" becomes "words.txt"), so
+  // that the dialog asks before it replaces that file.
+  auto takeSuffix = [&dialog, &filters](const QString& filter) {
+    dialog.setDefaultSuffix(
+        RowsExport::SuffixAt(std::max(0, static_cast<int>(filters.indexOf(filter)))));
+  };
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
   if (filterIndex >= 0 && filterIndex < filters.size())
     dialog.selectNameFilter(filters.at(filterIndex));
+  takeSuffix(dialog.selectedNameFilter());
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return {};
   filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
-  QString file = files.first();
-  // A name without a suffix takes the chosen type's, e.g. "words" becomes "words.txt".
-  if (QFileInfo(file).suffix().isEmpty())
-    file += QLatin1Char('.') + RowsExport::SuffixAt(filterIndex);
-  return file;
+  // The name as typed: the word-list pane takes the format from its suffix.
+  return files.first();
 }
 
 namespace {

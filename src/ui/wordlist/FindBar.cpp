@@ -2,22 +2,33 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QSettings>
 
 #include "common/UiText.h"
-#include "rows/RowMatcher.h"
 #include "text/Translate.h"
 
 namespace vorlex::ui {
 
-namespace {}  // namespace
+namespace {
+
+// Where the find mode is remembered: the program's settings (under $XDG_CONFIG_HOME on Linux).
+const QString kBytesModeKey = QStringLiteral("find/bytes");
+
+QSettings ProgramSettings() {
+  return QSettings(QStringLiteral("vorlex"), QStringLiteral("vorlex"));
+}
+
+}  // namespace
 
 FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
     : QWidget(parent), list_(list), words_(words) {
   findEdit = new QLineEdit(this);
-  findEdit->setPlaceholderText(Tr(N_("Find a word or hex bytes")));
   findEdit->setClearButtonEnabled(true);
   findEdit->installEventFilter(this);
   editPalette_ = findEdit->palette();
+  bytesBox = new QCheckBox(Tr(N_("Bytes")), this);
+  bytesBox->setToolTip(Tr(N_("Search the records' bytes, typed in hex, instead of the words")));
+  bytesBox->setChecked(ProgramSettings().value(kBytesModeKey, false).toBool());
   matchLabel = new QLabel(this);
   matchLabel->setTextFormat(Qt::PlainText);
   onlyMatchingBox = new QCheckBox(Tr(N_("Only matching rows")), this);
@@ -28,6 +39,7 @@ FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
 
   setObjectName(QStringLiteral("findBar"));
   findEdit->setObjectName(QStringLiteral("findEdit"));
+  bytesBox->setObjectName(QStringLiteral("bytesBox"));
   matchLabel->setObjectName(QStringLiteral("matchLabel"));
   onlyMatchingBox->setObjectName(QStringLiteral("onlyMatchingBox"));
   closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -35,11 +47,18 @@ FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(findEdit, 1);
+  layout->addWidget(bytesBox);
   layout->addWidget(matchLabel);
   layout->addWidget(onlyMatchingBox);
   layout->addWidget(closeButton);
 
+  ShowMode();
   connect(findEdit, &QLineEdit::textChanged, this, &FindBar::Search);
+  connect(bytesBox, &QCheckBox::toggled, this, [this](bool on) {
+    ProgramSettings().setValue(kBytesModeKey, on);
+    ShowMode();
+    if (!isHidden()) Search();
+  });
   connect(onlyMatchingBox, &QCheckBox::toggled, this, [this](bool on) {
     words_.SetFilter(on);
     Select(words_.FindMatch(0, true));
@@ -47,6 +66,19 @@ FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
   });
   connect(closeButton, &QToolButton::clicked, this, &FindBar::Stop);
   hide();
+}
+
+FindMode FindBar::Mode() const {
+  return bytesBox->isChecked() ? FindMode::kBytes : FindMode::kWords;
+}
+
+void FindBar::SetMode(FindMode mode) {
+  bytesBox->setChecked(mode == FindMode::kBytes);
+}
+
+void FindBar::ShowMode() {
+  findEdit->setPlaceholderText(Mode() == FindMode::kBytes ? Tr(N_("Find hex bytes, e.g. 5A 7E"))
+                                                          : Tr(N_("Find a word")));
 }
 
 void FindBar::Start() {
@@ -63,6 +95,7 @@ void FindBar::Stop() {
   hide();
   emit VisibilityChanged();
   words_.SetMatches({});
+  lastSearch_.reset();
   words_.SetFilter(false);
   onlyMatchingBox->blockSignals(true);
   onlyMatchingBox->setChecked(false);
@@ -73,12 +106,19 @@ void FindBar::Stop() {
 }
 
 void FindBar::Refresh() {
+  // The rows are new: the last matches say nothing about them.
+  lastSearch_.reset();
   if (!isHidden()) Search();
 }
 
 void FindBar::Search() {
-  const RowMatcher matcher(findEdit->text().toStdU16String());
-  words_.SetMatches(matcher.MatchAll(words_.Rows()));
+  const RowMatcher matcher(findEdit->text().toStdU16String(), Mode());
+  const RowStore& rows = words_.Rows();
+  // Typing on narrows the last matches: only those rows can match the longer text.
+  const bool narrows =
+      lastSearch_ && matcher.Narrows(*lastSearch_) && words_.Matches().size() == rows.Size();
+  words_.SetMatches(narrows ? matcher.MatchAmong(rows, words_.Matches()) : matcher.MatchAll(rows));
+  lastSearch_ = matcher;
   const QModelIndex current = list_.currentIndex();
   if (matcher.Empty()) {
     list_.clearSelection();
@@ -124,7 +164,9 @@ void FindBar::ShowCount() {
   if (!empty && count == 0) {
     palette.setColor(QPalette::Base, QColor(0xFF, 0x66, 0x66));
     palette.setColor(QPalette::Text, Qt::black);
-    matchLabel->setText(Tr(N_("No match")));
+    const bool notBytes =
+        lastSearch_ && lastSearch_->Mode() == FindMode::kBytes && lastSearch_->Empty();
+    matchLabel->setText(notBytes ? Tr(N_("Not hex bytes")) : Tr(N_("No match")));
   } else if (empty) {
     matchLabel->clear();
   } else {

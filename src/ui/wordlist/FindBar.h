@@ -1,7 +1,9 @@
 #pragma once
-// The find bar under the word list: a text searched as you type in the decoded words and, when it
-// reads as hex bytes, in the full hex cells; the count of matches, next and previous, and a toggle
-// that shows only the matching rows.
+// The find bar under the word list: a text searched as you type, in the decoded words or, with
+// the "Bytes" toggle on, as hex bytes in the records (the toggle is remembered between runs, and
+// the field's hint says which mode is on); the count of matches, next and previous, and a toggle
+// that shows only the matching rows. A text that grows searches only the rows the shorter text
+// matched.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,6 +11,9 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
+#include <optional>
+
+#include "rows/RowMatcher.h"
 
 #include "wordlist/WordListModel.h"
 
@@ -29,7 +34,12 @@ class FindBar : public QWidget {
   void FindNext();
   void FindPrevious();
 
+  // Whether the text is searched as hex bytes in the records rather than in the words.
+  FindMode Mode() const;
+  void SetMode(FindMode mode);
+
   QLineEdit* findEdit = nullptr;
+  QCheckBox* bytesBox = nullptr;
   QLabel* matchLabel = nullptr;
   QCheckBox* onlyMatchingBox = nullptr;
   QToolButton* closeButton = nullptr;
@@ -43,6 +53,7 @@ class FindBar : public QWidget {
 
  private:
   void Search();
+  void ShowMode();
   void Step(bool forward);
   void Select(int row);
   void ShowCount();
@@ -50,6 +61,8 @@ class FindBar : public QWidget {
   QTableView& list_;
   WordListModel& words_;
   QPalette editPalette_;
+  // The text last searched; its matches are the model's while the rows stay the same.
+  std::optional<RowMatcher> lastSearch_;
 };
 
 }  // namespace vorlex::ui

@@ -1,5 +1,6 @@
 #include "wordlist/RowsExport.h"
 
+#include <QFileInfo>
 #include <array>
 #include <filesystem>
 #include <stdexcept>
@@ -50,6 +51,19 @@ RowsFormat RowsExport::FormatAt(int filterIndex) {
 
 QString RowsExport::SuffixAt(int filterIndex) {
   return QString::fromLatin1(kTypes.at(static_cast<std::size_t>(filterIndex)).suffix);
+}
+
+RowsExport::Target RowsExport::TargetFor(const QString& typed, int filterIndex) {
+  const RowsFormat filterFormat = FormatAt(filterIndex);
+  const QString suffix = QFileInfo(typed).suffix();
+  if (suffix.isEmpty()) {
+    const QString dot = typed.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+    return {typed + dot + SuffixAt(filterIndex), filterFormat};
+  }
+  for (const ExportType& type : kTypes)
+    if (suffix.compare(QLatin1String(type.suffix), Qt::CaseInsensitive) == 0)
+      return {typed, type.format};
+  return {typed, filterFormat};
 }
 
 void RowsExport::Write(const QString& target, RowsFormat format, const RowStore& rows,

@@ -20,6 +20,17 @@ class RowsExport {
   // The file name suffix of a filter ("txt", "tsv", "csv", "json").
   static QString SuffixAt(int filterIndex);
 
+  // The file an export writes and its format, from the name typed and the filter selected.
+  struct Target {
+    QString fileName;
+    RowsFormat format;
+  };
+  // A known suffix typed (.txt, .tsv, .csv, .json, in any case) chooses its format, whatever the
+  // filter; only the last suffix counts ("out.tar.json" is JSON). A name without a suffix gets the
+  // filter's ("out" becomes "out.txt"; "out." too). Any other suffix ("out.foo") is kept as typed,
+  // since the user named that file on purpose, and the filter's format is written into it.
+  static Target TargetFor(const QString& typed, int filterIndex);
+
   // Writes the rows; refuses to write onto `examinedFile`. Throws std::runtime_error with the
   // message to show ("Cannot write PATH: REASON").
   static void Write(const QString& target, RowsFormat format, const RowStore& rows,

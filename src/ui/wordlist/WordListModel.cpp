@@ -46,6 +46,7 @@ void WordListModel::Clear() {
   placeOf_ = {};
   shown_.clear();
   matches_.clear();
+  matchCount_ = 0;
   EndUpdate();
 }
 
@@ -124,6 +125,7 @@ void WordListModel::SetMatches(std::vector<bool> matches) {
   if (filterOn_) beginResetModel();
   matches_ = std::move(matches);
   matches_.resize(rows_.Size(), false);
+  matchCount_ = static_cast<int>(std::count(matches_.begin(), matches_.end(), true));
   RebuildShown();
   if (filterOn_) endResetModel();
 }
@@ -143,12 +145,8 @@ bool WordListModel::MatchAt(int row) const {
 }
 
 int WordListModel::MatchCount() const {
-  if (filterOn_) return static_cast<int>(shown_.size());
-  int count = 0;
-  ForEachInOrder([this, &count](std::uint32_t id) {
-    count += (id < matches_.size() && matches_[id]) ? 1 : 0;
-  });
-  return count;
+  // Every row is shown or, with the filter on, every matching one: either way all matches.
+  return matchCount_;
 }
 
 int WordListModel::FindMatch(int from, bool forward) const {

@@ -57,6 +57,7 @@ class WordListModel : public QAbstractTableModel {
 
   // The rows that the find text matches, one flag per row id; an empty vector matches nothing.
   void SetMatches(std::vector<bool> matches);
+  const std::vector<bool>& Matches() const { return matches_; }
   // Shows only the matching rows, or all rows again.
   void SetFilter(bool on);
   bool FilterOn() const { return filterOn_; }
@@ -91,6 +92,7 @@ class WordListModel : public QAbstractTableModel {
   std::vector<std::uint32_t> placeOf_;  // place in order_ by row id; empty while in added order
   std::vector<std::uint32_t> shown_;    // the matching ids of order_, while the filter is on
   std::vector<bool> matches_;           // by row id
+  int matchCount_ = 0;                  // the flags set in matches_
   bool filterOn_ = false;
   TextCollator collator_;
   RowOrder rowOrder_{collator_};

@@ -241,9 +241,9 @@ void WordListPane::ExportRows() {
     const QString fileName = exportDialog_(window(), RowsExport::Filters(), filter);
     if (fileName.isEmpty()) return;  // cancelled
     exportFilter_ = filter;
+    const RowsExport::Target target = RowsExport::TargetFor(fileName, filter);
     BusyCursor busy;
-    RowsExport::Write(fileName, RowsExport::FormatAt(filter), words_->Rows(), words_->Shown(),
-                      sourceFile_);
+    RowsExport::Write(target.fileName, target.format, words_->Rows(), words_->Shown(), sourceFile_);
   });
 }
 
