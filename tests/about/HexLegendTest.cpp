@@ -33,7 +33,7 @@ void HexLegendTest::everyNameFitsAtTheFirstSize() {
   InitTranslation(catalogue ? VORLEX_LOCALE_DIR : noCatalogues.path().toStdString());
 
   UiHooks hooks;
-  hooks.chooseFile = [](QWidget*, const QString&) { return QString(); };
+  hooks.chooseFile = [](QWidget*, const QString&, const QString&) { return QString(); };
   hooks.showError = [](QWidget*, const QString&, const QString&, const QString&) {};
   hooks.showAbout = [](QWidget*) {};
   MainWindow main(hooks);
