@@ -1,0 +1,104 @@
+#include "RowChecks.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "Require.h"
+#include "rows/RowMatcher.h"
+#include "rows/RowOrder.h"
+#include "rows/TextCollator.h"
+#include "rows/WordRow.h"
+
+namespace vorlex::fuzz {
+
+namespace {
+
+// Words looked for are at most this long.
+constexpr std::size_t kMaxWordLength = 8;
+
+// A part of the row's decoded cell, or its record's first bytes in the hex form a user types.
+std::u16string WordOf(const RowStore& rows, std::uint32_t row, InputChoices& choices) {
+  // A block header row's full hex cell holds no bytes.
+  const bool asHex = choices.Flag() && !rows.Row(row).blockHeader;
+  const std::u16string cell = rows.Cell(row, asHex ? kColumnFullHex : kColumnDecoded);
+  if (cell.empty()) return {};
+  if (asHex) {
+    // "5A 7E " without its blanks, in lowercase on some runs: "5a7e".
+    const std::size_t bytes = 1 + choices.Below(std::min<std::size_t>(cell.size() / 3, 4));
+    std::u16string digits;
+    const bool lower = choices.Flag();
+    for (std::size_t i = 0; i < bytes * 3; ++i) {
+      const char16_t c = cell[i];
+      if (c == u' ') continue;
+      digits += lower && c >= u'A' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    }
+    return digits;
+  }
+  const std::size_t from = choices.Below(cell.size());
+  const std::size_t length = 1 + choices.Below(std::min(kMaxWordLength, cell.size() - from));
+  return cell.substr(from, length);
+}
+
+}  // namespace
+
+void ReadRows(const RowStore& rows, std::size_t imageSize) {
+  std::int32_t largestNumber = 0;
+  std::int32_t largestRecord = 0;
+  for (std::size_t i = 0; i < rows.Size(); ++i) {
+    const WordRow row = rows.Row(i);
+    Require(row.number == static_cast<std::int32_t>(i + 1), "row numbers in the order added");
+    Require(row.block >= 1 && row.block <= 10, "block number of a row");
+    Require(row.start < row.end && row.end <= imageSize, "record inside the image");
+    const RowStore::ByteRange bytes = rows.Bytes(i);
+    Require(bytes.start == row.start && bytes.end == row.end, "a row's bytes");
+    const RowStore::RowCells cells = rows.Cells(i);
+    for (int column = 0; column < kColumnCount; ++column)
+      Require(cells[static_cast<std::size_t>(column)] == rows.Cell(i, column),
+              "all cells of a row against each cell");
+    if (!row.blockHeader) {
+      const std::size_t hexLength = cells[kColumnFullHex].size();
+      Require(hexLength == 3 * std::size_t{row.end - row.start}, "full hex of a record");
+    }
+    largestNumber = std::max(largestNumber, row.number);
+    largestRecord = std::max(largestRecord, row.recordNumber);
+  }
+  Require(rows.LargestNumber() == largestNumber, "the largest row number");
+  Require(rows.LargestRecordNumber() == largestRecord, "the largest record number");
+}
+
+std::vector<bool> FindWord(const RowStore& rows, InputChoices& choices) {
+  if (rows.Size() == 0) return {};
+  const auto row = static_cast<std::uint32_t>(choices.Below(rows.Size()));
+  const std::u16string word = WordOf(rows, row, choices);
+  const RowMatcher matcher(word);
+  Require(matcher.Empty() == word.empty(), "a matcher is empty for the empty text only");
+  const std::vector<bool> matches = matcher.MatchAll(rows);
+  Require(matches.size() == rows.Size(), "a flag per row");
+  for (std::uint32_t i = 0; i < rows.Size(); ++i)
+    Require(matches[i] == matcher.Matches(rows, i), "all rows matched against each row");
+  if (!word.empty() && !rows.Row(row).blockHeader)
+    Require(matches[row], "the row a word was taken from matches it");
+  return matches;
+}
+
+std::vector<std::uint32_t> ClickColumn(const RowStore& rows, const std::vector<bool>& shown,
+                                       int column) {
+  static const TextCollator collator("");  // the root collation, whatever the locale
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t row = 0; row < rows.Size(); ++row)
+    if (shown.empty() || shown[row]) order.push_back(row);
+  const std::vector<std::uint32_t> before = order;
+  RowOrder rowOrder(collator);
+  rowOrder.ColumnClick(
+      order, [&rows](std::uint32_t row, int c) { return rows.Cell(row, c); }, column);
+  Require(rowOrder.SortColumn() == kColumnBlock, "the last sort is by block");
+  std::vector<std::uint32_t> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  Require(sorted == before, "the column click keeps every row shown once");
+  for (std::size_t i = 1; i < order.size(); ++i)
+    Require(rows.Row(order[i - 1]).block <= rows.Row(order[i]).block, "rows ordered by block");
+  return order;
+}
+
+}  // namespace vorlex::fuzz

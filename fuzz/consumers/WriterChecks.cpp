@@ -1,0 +1,179 @@
+#include "WriterChecks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <string_view>
+
+#include "DumpWriter.h"
+#include "Require.h"
+#include "rows/WordRow.h"
+#include "writers/RowsWriter.h"
+#include "writers/Utf8Output.h"
+
+namespace vorlex::fuzz {
+
+namespace {
+
+// The log is written whole with the text form only below this many code units: the trace grows
+// with the square of a block.
+constexpr std::size_t kWrittenLogLimit = 1 << 16;
+
+std::string Written(const RowStore& rows, const std::vector<std::uint32_t>& order,
+                    RowsFormat format) {
+  std::string bytes;
+  Utf8Output out(bytes);
+  RowsWriter(out, rows, order).Write(format);
+  out.Flush();
+  Require(!out.Failed(), "writing rows into a string");
+  return bytes;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    Require(end != std::string_view::npos, "every line ends in a line break");
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// --words: one line per word row, each the decoded cell with control characters made visible.
+void CheckWords(const RowStore& rows, const std::vector<std::uint32_t>& order) {
+  const std::string words = Written(rows, order, RowsFormat::kWords);
+  const std::vector<std::string_view> lines = Lines(words);
+  std::size_t line = 0;
+  for (std::uint32_t row : order) {
+    if (rows.Row(row).blockHeader) continue;
+    Require(line < lines.size(), "a words line per word row");
+    std::string expected;
+    Utf8Output out(expected);
+    out.Text(rows.Cell(row, kColumnDecoded), Utf8Output::Escape::kVisible);
+    out.EndText(Utf8Output::Escape::kVisible);
+    out.Flush();
+    Require(lines[line++] == expected, "a words line equals the decoded cell");
+  }
+  Require(line == lines.size(), "no words line beyond the word rows");
+}
+
+// TSV: the caption line and a line per row, each of eight cells.
+void CheckTsv(const RowStore& rows, const std::vector<std::uint32_t>& order) {
+  const std::string tsv = Written(rows, order, RowsFormat::kTsv);
+  const std::vector<std::string_view> lines = Lines(tsv);
+  Require(lines.size() == order.size() + 1, "a TSV line per row and the captions");
+  for (std::string_view line : lines)
+    Require(std::count(line.begin(), line.end(), '\t') == kColumnCount - 1, "cells of a TSV line");
+}
+
+// CSV, read as RFC 4180 reads it: the caption record and a record per row, eight fields each,
+// a record ending in CRLF outside quotes.
+void CheckCsv(const RowStore& rows, const std::vector<std::uint32_t>& order) {
+  const std::string csv = Written(rows, order, RowsFormat::kCsv);
+  std::size_t records = 0;
+  int fields = 1;
+  bool quoted = false;
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"')
+        ++i;
+      else if (c == '"')
+        quoted = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      ++fields;
+    } else if (c == '\r') {
+      Require(i + 1 < csv.size() && csv[i + 1] == '\n', "a CSV record ends in CRLF");
+      Require(fields == kColumnCount, "fields of a CSV record");
+      ++records;
+      fields = 1;
+      ++i;
+    }
+  }
+  Require(!quoted && records == order.size() + 1, "a CSV record per row and the captions");
+}
+
+// Counts the JSON strings of an output that must be printable ASCII (every other code unit is
+// escaped), checking each escape.
+std::size_t JsonStrings(std::string_view json) {
+  std::size_t strings = 0;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    Require(json[i] == '\n' || (json[i] >= 0x20 && json[i] < 0x7F), "JSON stays printable ASCII");
+    if (json[i] != '"') continue;
+    ++strings;
+    for (++i; i < json.size() && json[i] != '"'; ++i) {
+      Require(json[i] >= 0x20 && json[i] < 0x7F, "a JSON string stays printable ASCII");
+      if (json[i] != '\\') continue;
+      Require(i + 1 < json.size(), "an escape inside the string");
+      const char e = json[++i];
+      if (e == 'u') {
+        Require(
+            i + 4 < json.size() &&
+                std::all_of(json.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            json.begin() + static_cast<std::ptrdiff_t>(i) + 5,
+                            [](char h) { return std::isxdigit(static_cast<unsigned char>(h)); }),
+            "four hex digits after \\u");
+        i += 4;
+      } else {
+        Require(e == '"' || e == '\\', "a JSON escape");
+      }
+    }
+    Require(i < json.size(), "every JSON string closed");
+  }
+  return strings;
+}
+
+// {"rows": [...]}: the key and eight strings per row.
+void CheckJson(const RowStore& rows, const std::vector<std::uint32_t>& order) {
+  const std::string json = Written(rows, order, RowsFormat::kJson);
+  Require(JsonStrings(json) == 1 + kColumnCount * order.size(), "JSON strings of the rows");
+}
+
+// JSON lines in record order: one object a line per row, eight keys and eight values.
+void CheckJsonLines(const RowStore& rows) {
+  std::string bytes;
+  Utf8Output out(bytes);
+  RowsWriter(out, rows).JsonLines();
+  out.Flush();
+  const std::vector<std::string_view> lines = Lines(bytes);
+  Require(lines.size() == rows.Size(), "a JSON line per row");
+  for (std::string_view line : lines) {
+    Require(line.starts_with('{') && line.ends_with('}'), "a JSON line is one object");
+    Require(JsonStrings(line) == 2 * kColumnCount, "keys and cells of a JSON line");
+  }
+}
+
+}  // namespace
+
+void WriteRows(const RecordedOutputs& outputs, const std::vector<std::uint32_t>& order) {
+  CheckWords(outputs.rows, order);
+  CheckTsv(outputs.rows, order);
+  CheckCsv(outputs.rows, order);
+  CheckJson(outputs.rows, order);
+  CheckJsonLines(outputs.rows);
+}
+
+void WriteDump(const WrittenAnalysis& analysis, const std::vector<std::uint32_t>& order,
+               bool withHex) {
+  const cli::DumpContent content{analysis.outputs, order, analysis.image, analysis.map,
+                                 analysis.error};
+  std::string bytes;
+  Utf8Output out(bytes);
+  cli::DumpWriter writer(out, content);
+  const bool withLog = analysis.outputs.log.TotalLength() <= kWrittenLogLimit;
+  writer.Text(withHex, withLog);
+  writer.Map();
+  writer.Summary();
+  // JSON holds the whole log.
+  if (withLog) writer.Json(withHex);
+  writer.JsonLines();
+  writer.Tsv();
+  writer.Words();
+  out.Flush();
+  Require(!out.Failed(), "writing the dump into a string");
+}
+
+}  // namespace vorlex::fuzz
