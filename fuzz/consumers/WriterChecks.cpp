@@ -19,14 +19,33 @@ namespace {
 // with the square of a block.
 constexpr std::size_t kWrittenLogLimit = 1 << 16;
 
+// Every form of a run goes through one output kept from run to run: an output holds a buffer of
+// a megabyte, which under AddressSanitizer costs a fresh mapping of memory each time.
+std::string* captureTarget = nullptr;
+
+Utf8Output& CaptureOutput() {
+  static Utf8Output output([](std::string_view bytes) {
+    captureTarget->append(bytes);
+    return true;
+  });
+  return output;
+}
+
+template <typename Write>
+std::string Captured(Write&& write) {
+  std::string bytes;
+  captureTarget = &bytes;
+  Utf8Output& out = CaptureOutput();
+  write(out);
+  out.Flush();
+  captureTarget = nullptr;
+  Require(!out.Failed(), "writing into a string");
+  return bytes;
+}
+
 std::string Written(const RowStore& rows, const std::vector<std::uint32_t>& order,
                     RowsFormat format) {
-  std::string bytes;
-  Utf8Output out(bytes);
-  RowsWriter(out, rows, order).Write(format);
-  out.Flush();
-  Require(!out.Failed(), "writing rows into a string");
-  return bytes;
+  return Captured([&](Utf8Output& out) { RowsWriter(out, rows, order).Write(format); });
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -43,19 +62,15 @@ std::vector<std::string_view> Lines(std::string_view text) {
 // --words: one line per word row, each the decoded cell with control characters made visible.
 void CheckWords(const RowStore& rows, const std::vector<std::uint32_t>& order) {
   const std::string words = Written(rows, order, RowsFormat::kWords);
-  const std::vector<std::string_view> lines = Lines(words);
-  std::size_t line = 0;
-  for (std::uint32_t row : order) {
-    if (rows.Row(row).blockHeader) continue;
-    Require(line < lines.size(), "a words line per word row");
-    std::string expected;
-    Utf8Output out(expected);
-    out.Text(rows.Cell(row, kColumnDecoded), Utf8Output::Escape::kVisible);
-    out.EndText(Utf8Output::Escape::kVisible);
-    out.Flush();
-    Require(lines[line++] == expected, "a words line equals the decoded cell");
-  }
-  Require(line == lines.size(), "no words line beyond the word rows");
+  const std::string expected = Captured([&](Utf8Output& out) {
+    for (std::uint32_t row : order) {
+      if (rows.Row(row).blockHeader) continue;
+      out.Text(rows.Cell(row, kColumnDecoded), Utf8Output::Escape::kVisible);
+      out.EndText(Utf8Output::Escape::kVisible);
+      out.Raw("\n");
+    }
+  });
+  Require(words == expected, "the words lines equal the decoded cells");
 }
 
 // TSV: the caption line and a line per row, each of eight cells.
@@ -134,10 +149,7 @@ void CheckJson(const RowStore& rows, const std::vector<std::uint32_t>& order) {
 
 // JSON lines in record order: one object a line per row, eight keys and eight values.
 void CheckJsonLines(const RowStore& rows) {
-  std::string bytes;
-  Utf8Output out(bytes);
-  RowsWriter(out, rows).JsonLines();
-  out.Flush();
+  const std::string bytes = Captured([&](Utf8Output& out) { RowsWriter(out, rows).JsonLines(); });
   const std::vector<std::string_view> lines = Lines(bytes);
   Require(lines.size() == rows.Size(), "a JSON line per row");
   for (std::string_view line : lines) {
@@ -160,20 +172,18 @@ void WriteDump(const WrittenAnalysis& analysis, const std::vector<std::uint32_t>
                bool withHex) {
   const cli::DumpContent content{analysis.outputs, order, analysis.image, analysis.map,
                                  analysis.error};
-  std::string bytes;
-  Utf8Output out(bytes);
-  cli::DumpWriter writer(out, content);
   const bool withLog = analysis.outputs.log.TotalLength() <= kWrittenLogLimit;
-  writer.Text(withHex, withLog);
-  writer.Map();
-  writer.Summary();
-  // JSON holds the whole log.
-  if (withLog) writer.Json(withHex);
-  writer.JsonLines();
-  writer.Tsv();
-  writer.Words();
-  out.Flush();
-  Require(!out.Failed(), "writing the dump into a string");
+  Captured([&](Utf8Output& out) {
+    cli::DumpWriter writer(out, content);
+    writer.Text(withHex, withLog);
+    writer.Map();
+    writer.Summary();
+    // JSON holds the whole log.
+    if (withLog) writer.Json(withHex);
+    writer.JsonLines();
+    writer.Tsv();
+    writer.Words();
+  });
 }
 
 }  // namespace vorlex::fuzz
