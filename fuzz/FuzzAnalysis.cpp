@@ -35,6 +35,9 @@ namespace {
 
 using vorlex::fuzz::Require;
 
+// Images up to this size are also dumped whole.
+constexpr std::size_t kWholeDumpLimit = 1 << 16;
+
 // Every line of the hex dump: an offset label, then a blank and two digits per byte.
 void ReadHexDump(const vorlex::ByteImage& image) {
   const std::size_t lines = vorlex::HexDumpLineCount(image.size());
@@ -43,6 +46,8 @@ void ReadHexDump(const vorlex::ByteImage& image) {
     const std::size_t bytes = std::min(image.size() - first, vorlex::kHexDumpBytesPerLine);
     Require(vorlex::HexDumpLine(image, line).size() == 9 + 3 * bytes, "hex dump line");
   }
+  if (image.size() <= kWholeDumpLimit)
+    Require(vorlex::HexDump(image).size() == lines, "the whole dump against its lines");
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::u16string Slice(const LogStore& log, std::size_t line, std::size_t from) {
 // Reads one log line as a viewer would: its head, its tail, a slice at a position that depends
 // on `seed`, and nothing past its end. Each slice must be as long as the line's length promises;
 // short lines must also agree with their whole text.
-void ReadLogLine(const LogStore& log, std::size_t line, std::size_t seed, std::size_t& budget) {
+void ReadLogLine(const LogStore& log, const LogDocument& document, std::size_t line,
+                 std::size_t seed, std::size_t& budget) {
   const std::size_t length = log.Length(line);
   const std::size_t tailFrom = length > kSlice ? length - kSlice : 0;
   const std::size_t middleFrom = length == 0 ? 0 : seed % length;
@@ -53,6 +54,7 @@ void ReadLogLine(const LogStore& log, std::size_t line, std::size_t seed, std::s
   if (length > kWholeLineLimit || length > budget) return;
   budget -= length;
   const std::u16string whole = log.Text(line);
+  Require(document.Text(line) == whole, "a line of the document against the log's");
   Require(whole.size() == length, "whole log line");
   Require(whole.compare(0, head.size(), head) == 0, "head slice against the whole line");
   Require(whole.compare(tailFrom, tail.size(), tail) == 0, "tail slice against the whole line");
@@ -117,9 +119,14 @@ void OneEdit(LogDocument& document, LogEditHistory& history, InputChoices& choic
     case 0:
       history.Replace(document, from, from, LogDocument::FromText(TypedText(choices)), true);
       break;
-    case 1:
+    case 1: {
+      // Typed text taken out again leaves the text as it was; then a deletion.
+      const std::u16string before = Fingerprint(document);
+      document.Remove(from, document.Insert(from, TypedText(choices)));
+      Require(Fingerprint(document) == before, "a text inserted and removed again");
       history.Replace(document, from, to, {}, false);
       break;
+    }
     default: {
       // Cut and paste: what a cut took out goes back elsewhere as slices of the store's lines.
       const std::size_t linesBefore = document.LineCount();
@@ -141,9 +148,13 @@ void OneEdit(LogDocument& document, LogEditHistory& history, InputChoices& choic
 }  // namespace
 
 void ReadLog(const LogStore& log) {
+  // The pane reads unedited lines through its document.
+  LogDocument document(log);
+  document.Reset();
+  Require(document.EditedLineCount() == 0, "no edited line in a new document");
   std::size_t budget = kWholeTextBudget;
   for (std::size_t line = 0; line < log.LineCount(); ++line)
-    ReadLogLine(log, line, line * 7919, budget);
+    ReadLogLine(log, document, line, line * 7919, budget);
 }
 
 void EditLog(const LogStore& log, InputChoices& choices) {
@@ -159,6 +170,8 @@ void EditLog(const LogStore& log, InputChoices& choices) {
   Require(Fingerprint(document) == original, "undoing every edit gives the log back");
   while (history.CanRedo()) history.Redo(document);
   Require(Fingerprint(document) == edited, "redoing every edit gives the edited text back");
+  history.Clear();
+  Require(!history.CanUndo() && !history.CanRedo(), "a cleared history");
 }
 
 }  // namespace vorlex::fuzz

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "DumpWriter.h"
@@ -80,6 +82,12 @@ void CheckTsv(const RowStore& rows, const std::vector<std::uint32_t>& order) {
   Require(lines.size() == order.size() + 1, "a TSV line per row and the captions");
   for (std::string_view line : lines)
     Require(std::count(line.begin(), line.end(), '\t') == kColumnCount - 1, "cells of a TSV line");
+  // The window copies one row as its TSV line.
+  if (order.empty()) return;
+  const std::size_t place = order.size() / 2;
+  const std::string copied =
+      Captured([&](Utf8Output& out) { RowsWriter(out, rows, order).TsvRow(order[place]); });
+  Require(copied.substr(0, copied.size() - 1) == lines[place + 1], "a copied row is its TSV line");
 }
 
 // CSV, read as RFC 4180 reads it: the caption record and a record per row, eight fields each,
@@ -158,6 +166,23 @@ void CheckJsonLines(const RowStore& rows) {
   }
 }
 
+// vorlex-dump writes to its standard output, a C stream.
+std::string ThroughStream(const cli::DumpContent& content) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = open_memstream(&buffer, &size);
+  Require(stream != nullptr, "a stream in memory");
+  {
+    Utf8Output out(stream);
+    cli::DumpWriter(out, content).Map();
+    out.Flush();
+  }
+  std::fclose(stream);
+  std::string bytes(buffer, size);
+  std::free(buffer);
+  return bytes;
+}
+
 }  // namespace
 
 void WriteRows(const RecordedOutputs& outputs, const std::vector<std::uint32_t>& order) {
@@ -173,6 +198,8 @@ void WriteDump(const WrittenAnalysis& analysis, const std::vector<std::uint32_t>
   const cli::DumpContent content{analysis.outputs, order, analysis.image, analysis.map,
                                  analysis.error};
   const bool withLog = analysis.outputs.log.TotalLength() <= kWrittenLogLimit;
+  const std::string map = Captured([&](Utf8Output& out) { cli::DumpWriter(out, content).Map(); });
+  Require(map == ThroughStream(content), "the map through a C stream as into a string");
   Captured([&](Utf8Output& out) {
     cli::DumpWriter writer(out, content);
     writer.Text(withHex, withLog);
