@@ -71,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const vorlex::ByteImage& image = analysis.FileData();
   Require(image.size() == size, "the byte image holds the input");
+  // Every number the row counter gave out belongs to a row.
+  Require(analysis.RowCounter() == static_cast<std::int32_t>(outputs.rows.Size()) + 1,
+          "a row for every number given out");
   vorlex::fuzz::InputChoices choices({data, size});
   const int column = choices.Next() % vorlex::kColumnCount;
 

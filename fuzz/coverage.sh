@@ -7,6 +7,9 @@
 #
 #   fuzz/coverage.sh [--with-tests] [FILE_OR_FOLDER...]
 #
+# The last line is the TOTAL without the file reader (src/analysis/format/FileReader.*), whose
+# failures need a file system that fails; the engine tests cover it.
+#
 # --with-tests also runs the engine's GoogleTest suite (engine_tests, and the vorlex-dump runs
 # it starts) with coverage and adds its profile to the replay's, then prints the report of both.
 set -euo pipefail
@@ -39,3 +42,6 @@ fi
 llvm-profdata-14 merge -sparse "$build"/*.profraw -o "$build/coverage.profdata"
 llvm-cov-14 report "${objects[@]}" -instr-profile="$build/coverage.profdata" \
   "$PWD/src/analysis"
+llvm-cov-14 report "${objects[@]}" -instr-profile="$build/coverage.profdata" \
+  -ignore-filename-regex='format/FileReader\.' "$PWD/src/analysis" |
+  sed -n 's/^TOTAL /TOTAL without the file reader /p'
