@@ -43,5 +43,5 @@ llvm-profdata-14 merge -sparse "$build"/*.profraw -o "$build/coverage.profdata"
 llvm-cov-14 report "${objects[@]}" -instr-profile="$build/coverage.profdata" \
   "$PWD/src/analysis"
 llvm-cov-14 report "${objects[@]}" -instr-profile="$build/coverage.profdata" \
-  -ignore-filename-regex='format/FileReader\.' "$PWD/src/analysis" |
+  -ignore-filename-regex='format/FileReader\.' "$PWD/src/analysis" 2>/dev/null |
   sed -n 's/^TOTAL /TOTAL without the file reader /p'
