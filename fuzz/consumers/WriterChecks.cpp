@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "DumpWriter.h"
@@ -166,21 +165,19 @@ void CheckJsonLines(const RowStore& rows) {
   }
 }
 
-// vorlex-dump writes to its standard output, a C stream.
+// vorlex-dump writes to its standard output, a C stream: here one stream in memory for the
+// whole process, rewound for each run, for the reason CaptureOutput gives.
 std::string ThroughStream(const cli::DumpContent& content) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* stream = open_memstream(&buffer, &size);
+  static char* buffer = nullptr;
+  static std::size_t size = 0;
+  static std::FILE* const stream = open_memstream(&buffer, &size);
   Require(stream != nullptr, "a stream in memory");
-  {
-    Utf8Output out(stream);
-    cli::DumpWriter(out, content).Map();
-    out.Flush();
-  }
-  std::fclose(stream);
-  std::string bytes(buffer, size);
-  std::free(buffer);
-  return bytes;
+  static Utf8Output out(stream);
+  std::rewind(stream);
+  cli::DumpWriter(out, content).Map();
+  out.Flush();
+  Require(!out.Failed(), "writing into a stream in memory");
+  return std::string(buffer, static_cast<std::size_t>(std::ftell(stream)));
 }
 
 }  // namespace
