@@ -1,7 +1,6 @@
 #include "RowChecks.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 
 #include "Require.h"
@@ -31,11 +30,13 @@ Sought WordOf(const RowStore& rows, std::uint32_t row, InputChoices& choices) {
   if (cell.empty()) return {};
   if (asHex) {
     const std::size_t bytes = 1 + choices.Below(std::min<std::size_t>(cell.size() / 3, 4));
-    // "5A 7E" as the cell shows it, or with a blank inside a byte ("5 A7E"), which is no hex.
+    // "5A 7E" as the cell shows it, or with a blank inside a byte ("5 A7E"), which is no hex,
+    // or one byte's digits swapped ("A5"), which the row need not hold.
     if (choices.Flag()) {
       std::u16string spaced = cell.substr(0, 3 * bytes - 1);
       if (!choices.Flag()) return {spaced};
-      std::swap(spaced[1], spaced[2]);
+      const std::size_t at = spaced.size() > 2 ? 1 : 0;
+      std::swap(spaced[at], spaced[at + 1]);
       return {spaced, false};
     }
     // "5A 7E " without its blanks, in lowercase on some runs: "5a7e".
