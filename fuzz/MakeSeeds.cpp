@@ -84,6 +84,24 @@ std::vector<std::uint8_t> LengthRuleRecords() {
   return body;
 }
 
+// Letters and the characters that the writers escape: a backslash, a carriage return, a tab, a
+// line feed, a quote, a comma, and the two halves of a character beyond 16 bits.
+const std::u16string kEscapedSymbols = kLetters + u"\\\r\t\n\",\U0001F600";
+
+// More records than a sort or a writer handles on one thread: each three bytes long (a first
+// byte whose data length is 0) with its own unknown bytes, none of them the body's end byte.
+// The file's last byte, 0, clicks the column "#", whose texts all differ.
+ByteImage ManyRows() {
+  constexpr std::uint32_t kRecords = 33000;
+  std::vector<std::uint8_t> body;
+  for (std::uint32_t i = 0; i < kRecords; ++i)
+    body.insert(body.end(), {0xC2, static_cast<std::uint8_t>(i % 255),
+                             static_cast<std::uint8_t>(i / 255 % 255)});
+  WdbBlock last = BlockOf(std::move(body));
+  last.terminated = false;
+  return LetterHeader().Block(10, last).Tail({0x00}).Build();
+}
+
 std::vector<Seed> Seeds() {
   return {
       {"valid-words", Outcome::kComplete,
@@ -140,6 +158,17 @@ std::vector<Seed> Seeds() {
              .Tail({0x07})
              .Build();
        }},
+      {"valid-escapes", Outcome::kComplete,
+       [] {
+         std::vector<std::uint8_t> body;
+         for (std::u16string_view word : {u"a\\b\rc\td", u"e\nf\"g,h", u"\U0001F600i"}) {
+           const std::vector<std::uint8_t> record =
+               EncodeWord(word, kEscapedSymbols, EvenBases(), 0x12, 0x34);
+           body.insert(body.end(), record.begin(), record.end());
+         }
+         return LetterHeader().Symbols(kEscapedSymbols).Block(1, BlockOf(body)).Build();
+       }},
+      {"valid-many-rows", Outcome::kComplete, ManyRows},
       {"empty-file", Outcome::kRangeError, [] { return ByteImage(); }},
       {"header-57-bytes", Outcome::kRangeError, [] { return ByteImage(57, 0x00); }},
       {"header-58-bytes-no-blocks", Outcome::kRangeError, [] { return ByteImage(58, 0x00); }},

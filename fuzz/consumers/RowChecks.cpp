@@ -1,0 +1,128 @@
+#include "RowChecks.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Require.h"
+#include "rows/RowMatcher.h"
+#include "rows/RowOrder.h"
+#include "rows/TextCollator.h"
+#include "rows/WordRow.h"
+
+namespace vorlex::fuzz {
+
+namespace {
+
+// Words looked for are at most this long.
+constexpr std::size_t kMaxWordLength = 8;
+
+// What the user looks for, and whether the row it was taken from must match it.
+struct Sought {
+  std::u16string word;
+  bool fromRow = true;
+};
+
+// A part of the row's decoded cell, or its record's first bytes in the hex form a user types.
+Sought WordOf(const RowStore& rows, std::uint32_t row, InputChoices& choices) {
+  // A block header row's full hex cell holds no bytes.
+  const bool asHex = choices.Flag() && !rows.Row(row).blockHeader;
+  const std::u16string cell = rows.Cell(row, asHex ? kColumnFullHex : kColumnDecoded);
+  if (cell.empty()) return {};
+  if (asHex) {
+    const std::size_t bytes = 1 + choices.Below(std::min<std::size_t>(cell.size() / 3, 4));
+    // "5A 7E" as the cell shows it, or with a blank inside a byte ("5 A7E"), which is no hex,
+    // or one byte's digits swapped ("A5"), which the row need not hold.
+    if (choices.Flag()) {
+      std::u16string spaced = cell.substr(0, 3 * bytes - 1);
+      if (!choices.Flag()) return {spaced};
+      const std::size_t at = spaced.size() > 2 ? 1 : 0;
+      std::swap(spaced[at], spaced[at + 1]);
+      return {spaced, false};
+    }
+    // "5A 7E " without its blanks, in lowercase on some runs: "5a7e".
+    std::u16string digits;
+    const bool lower = choices.Flag();
+    for (std::size_t i = 0; i < bytes * 3; ++i) {
+      const char16_t c = cell[i];
+      if (c == u' ') continue;
+      digits += lower && c >= u'A' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    }
+    return {digits};
+  }
+  const std::size_t from = choices.Below(cell.size());
+  const std::size_t length = 1 + choices.Below(std::min(kMaxWordLength, cell.size() - from));
+  return {cell.substr(from, length)};
+}
+
+}  // namespace
+
+void ReadRows(const RowStore& rows, std::size_t imageSize) {
+  std::int32_t largestNumber = 0;
+  std::int32_t largestRecord = 0;
+  for (std::size_t i = 0; i < rows.Size(); ++i) {
+    const WordRow row = rows.Row(i);
+    Require(row.number == static_cast<std::int32_t>(i + 1), "row numbers in the order added");
+    Require(row.block >= 1 && row.block <= 10, "block number of a row");
+    Require(row.start < row.end && row.end <= imageSize, "record inside the image");
+    const RowStore::ByteRange bytes = rows.Bytes(i);
+    Require(bytes.start == row.start && bytes.end == row.end, "a row's bytes");
+    const RowStore::RowCells cells = rows.Cells(i);
+    for (int column = 0; column < kColumnCount; ++column)
+      Require(cells[static_cast<std::size_t>(column)] == rows.Cell(i, column),
+              "all cells of a row against each cell");
+    if (!row.blockHeader) {
+      const std::size_t hexLength = cells[kColumnFullHex].size();
+      Require(hexLength == 3 * std::size_t{row.end - row.start}, "full hex of a record");
+    }
+    largestNumber = std::max(largestNumber, row.number);
+    largestRecord = std::max(largestRecord, row.recordNumber);
+  }
+  Require(rows.LargestNumber() == largestNumber, "the largest row number");
+  Require(rows.LargestRecordNumber() == largestRecord, "the largest record number");
+}
+
+std::vector<bool> FindWord(const RowStore& rows, InputChoices& choices) {
+  if (rows.Size() == 0) return {};
+  const auto row = static_cast<std::uint32_t>(choices.Below(rows.Size()));
+  const Sought sought = WordOf(rows, row, choices);
+  const std::u16string& word = sought.word;
+  const RowMatcher matcher(word);
+  Require(matcher.Empty() == word.empty(), "a matcher is empty for the empty text only");
+  const std::vector<bool> matches = matcher.MatchAll(rows);
+  Require(matches.size() == rows.Size(), "a flag per row");
+  for (std::uint32_t i = 0; i < rows.Size(); ++i)
+    Require(matches[i] == matcher.Matches(rows, i), "all rows matched against each row");
+  if (!word.empty() && sought.fromRow && !rows.Row(row).blockHeader)
+    Require(matches[row], "the row a word was taken from matches it");
+  return matches;
+}
+
+std::vector<std::uint32_t> ClickColumn(const RowStore& rows, const std::vector<bool>& shown,
+                                       int column) {
+  static const TextCollator collator;  // the environment's, as the window's
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t row = 0; row < rows.Size(); ++row)
+    if (shown.empty() || shown[row]) order.push_back(row);
+  const std::vector<std::uint32_t> before = order;
+  RowOrder rowOrder(collator);
+  rowOrder.ColumnClick(
+      order, [&rows](std::uint32_t row, int c) { return rows.Cell(row, c); }, column);
+  Require(rowOrder.SortColumn() == kColumnBlock, "the last sort is by block");
+  std::vector<std::uint32_t> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  Require(sorted == before, "the column click keeps every row shown once");
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const WordRow previous = rows.Row(order[i - 1]);
+    const WordRow row = rows.Row(order[i]);
+    Require(previous.block <= row.block, "rows ordered by block");
+    // Within a block the first sort's order stays: no row sorts before the one ahead of it by
+    // the compare rule, whatever keys the sort made.
+    if (previous.block == row.block)
+      Require(CompareCells(rows.Cell(order[i], column), rows.Cell(order[i - 1], column), column,
+                           collator) >= 0,
+              "rows of a block in the clicked column's order");
+  }
+  return order;
+}
+
+}  // namespace vorlex::fuzz

@@ -1,0 +1,30 @@
+#pragma once
+// The word list as its consumers read it: every cell of every row, the order after a column
+// click (over all rows or over the rows the find bar keeps) and the find bar's matcher.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "InputChoices.h"
+#include "rows/RowStore.h"
+
+namespace vorlex::fuzz {
+
+// Every cell of every row, each row's record inside the image, its numbers in order, and the
+// store's answers about a row (all cells at once, its bytes, the largest numbers) agreeing with
+// its cells.
+void ReadRows(const RowStore& rows, std::size_t imageSize);
+
+// Looks for a word taken from a row's decoded cell, and for a record's bytes as hex text: the row
+// they were taken from must match, and the matcher's answer for all rows must agree with its
+// answer row by row. Returns the flags of the rows the word matched, for the find filter.
+std::vector<bool> FindWord(const RowStore& rows, InputChoices& choices);
+
+// One click on a column header chosen by `choices`, over every row or, when `shown` is not
+// empty, over the rows it flags (the find bar's filter): the result holds every row shown once,
+// and since the second sort is by "blk", the blocks come in ascending order.
+std::vector<std::uint32_t> ClickColumn(const RowStore& rows, const std::vector<bool>& shown,
+                                       int column);
+
+}  // namespace vorlex::fuzz
