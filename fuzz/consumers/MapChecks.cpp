@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Require.h"
+#include "format/WdbLayout.h"
+#include "structure/SpanKinds.h"
 
 namespace vorlex::fuzz {
 
@@ -25,11 +27,11 @@ void CheckSpan(const Span& span, const RowStore& rows, std::size_t imageSize) {
     Require(bytes.start == span.offset && bytes.end == span.End(), "a record span is its row");
     Require(rows.Row(span.row).recordNumber == span.record, "a record span's number");
   }
-  Require(SpanKindName(span.kind) != nullptr, "every span kind has a name");
+  Require(SpanKindOf(span.kind).name != nullptr, "every span kind has a name");
 }
 
 void CheckBlocks(const StructureMap& map, const RowStore& rows, std::size_t imageSize) {
-  for (int block = 1; block <= 10; ++block) {
+  for (int block = 1; block <= kBlockCount; ++block) {
     const std::optional<std::uint32_t> start = map.BlockStart(block);
     const std::optional<std::uint32_t> end = map.BlockEnd(rows, block);
     Require(start.has_value() == end.has_value(), "a listed block has an end");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Require.h"
+#include "format/WdbLayout.h"
 #include "rows/RowMatcher.h"
 #include "rows/RowOrder.h"
 #include "rows/TextCollator.h"
@@ -20,6 +21,7 @@ constexpr std::size_t kMaxWordLength = 8;
 struct Sought {
   std::u16string word;
   bool fromRow = true;
+  FindMode mode = FindMode::kWords;  // bytes for the hex forms
 };
 
 // A part of the row's decoded cell, or its record's first bytes in the hex form a user types.
@@ -34,10 +36,10 @@ Sought WordOf(const RowStore& rows, std::uint32_t row, InputChoices& choices) {
     // or one byte's digits swapped ("A5"), which the row need not hold.
     if (choices.Flag()) {
       std::u16string spaced = cell.substr(0, 3 * bytes - 1);
-      if (!choices.Flag()) return {spaced};
+      if (!choices.Flag()) return {spaced, true, FindMode::kBytes};
       const std::size_t at = spaced.size() > 2 ? 1 : 0;
       std::swap(spaced[at], spaced[at + 1]);
-      return {spaced, false};
+      return {spaced, false, FindMode::kBytes};
     }
     // "5A 7E " without its blanks, in lowercase on some runs: "5a7e".
     std::u16string digits;
@@ -47,7 +49,7 @@ Sought WordOf(const RowStore& rows, std::uint32_t row, InputChoices& choices) {
       if (c == u' ') continue;
       digits += lower && c >= u'A' ? static_cast<char16_t>(c - u'A' + u'a') : c;
     }
-    return {digits};
+    return {digits, true, FindMode::kBytes};
   }
   const std::size_t from = choices.Below(cell.size());
   const std::size_t length = 1 + choices.Below(std::min(kMaxWordLength, cell.size() - from));
@@ -62,7 +64,7 @@ void ReadRows(const RowStore& rows, std::size_t imageSize) {
   for (std::size_t i = 0; i < rows.Size(); ++i) {
     const WordRow row = rows.Row(i);
     Require(row.number == static_cast<std::int32_t>(i + 1), "row numbers in the order added");
-    Require(row.block >= 1 && row.block <= 10, "block number of a row");
+    Require(row.block >= 1 && row.block <= kBlockCount, "block number of a row");
     Require(row.start < row.end && row.end <= imageSize, "record inside the image");
     const RowStore::ByteRange bytes = rows.Bytes(i);
     Require(bytes.start == row.start && bytes.end == row.end, "a row's bytes");
@@ -86,12 +88,22 @@ std::vector<bool> FindWord(const RowStore& rows, InputChoices& choices) {
   const auto row = static_cast<std::uint32_t>(choices.Below(rows.Size()));
   const Sought sought = WordOf(rows, row, choices);
   const std::u16string& word = sought.word;
-  const RowMatcher matcher(word);
-  Require(matcher.Empty() == word.empty(), "a matcher is empty for the empty text only");
+  const RowMatcher matcher(word, sought.mode);
+  const bool nothingSought =
+      sought.mode == FindMode::kWords ? word.empty() : !RowMatcher::SpacedHex(word).has_value();
+  Require(matcher.Empty() == nothingSought, "a matcher is empty when there is nothing to seek");
   const std::vector<bool> matches = matcher.MatchAll(rows);
   Require(matches.size() == rows.Size(), "a flag per row");
   for (std::uint32_t i = 0; i < rows.Size(); ++i)
     Require(matches[i] == matcher.Matches(rows, i), "all rows matched against each row");
+  // Typing the last character: the matches narrowed from those of the shorter text are the
+  // matches of a whole search.
+  if (word.size() > 1) {
+    const RowMatcher shorter(std::u16string_view(word).substr(0, word.size() - 1), sought.mode);
+    if (matcher.Narrows(shorter))
+      Require(matcher.MatchAmong(rows, shorter.MatchAll(rows)) == matches,
+              "narrowed matches are those of a whole search");
+  }
   if (!word.empty() && sought.fromRow && !rows.Row(row).blockHeader)
     Require(matches[row], "the row a word was taken from matches it");
   return matches;
