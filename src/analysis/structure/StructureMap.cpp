@@ -1,7 +1,6 @@
 #include "structure/StructureMap.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "rows/RowStore.h"
 
@@ -133,11 +132,18 @@ std::optional<Span> StructureMap::SpanAt(const RowStore& rows, std::uint32_t off
     const RowStore::ByteRange first = rows.Bytes(b.firstRecordRow);
     const RowStore::ByteRange last = rows.Bytes(b.firstRecordRow + b.records - 1);
     if (offset < first.start || offset >= last.end) continue;
-    // The last record that starts at or before offset; records follow one another.
-    const auto after = std::ranges::partition_point(
-        std::views::iota(std::uint32_t{0}, b.records),
-        [&](std::uint32_t index) { return rows.Bytes(b.firstRecordRow + index).start <= offset; });
-    return RecordSpan(rows, n, *std::ranges::prev(after));
+    // The last record that starts at or before offset: records follow one another, so their
+    // starts ascend. Record `low` starts at or before offset, record `high` (if any) after it.
+    std::uint32_t low = 0;
+    std::uint32_t high = b.records;
+    while (high - low > 1) {
+      const std::uint32_t middle = low + (high - low) / 2;
+      if (rows.Bytes(b.firstRecordRow + middle).start <= offset)
+        low = middle;
+      else
+        high = middle;
+    }
+    return RecordSpan(rows, n, low);
   }
   return std::nullopt;
 }
