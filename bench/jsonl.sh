@@ -12,13 +12,7 @@ work=$(mktemp -d /tmp/vorlex-jsonl-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 "$build/wdb-encode" --large-block 268435456 "$work/big.t9"
 
-for round in $(seq "$rounds"); do
-  for form in --summary --tsv --jsonl; do
-    /usr/bin/time -f "$form %e s %M KB, cpu %U s + %S s" -a -o "$work/times" \
-      "$build/vorlex-dump" "$form" "$work/big.t9" >/dev/null
-  done
-done
-cat "$work/times"
+bash "$(dirname "$0")/dump-times.sh" "$build" "$work/big.t9" "$rounds" "$work/times" --summary --tsv --jsonl
 
 # Medians of each form, then the ratios.
 awk -f "$(dirname "$0")/median-times.awk" -f <(cat <<'AWK'

@@ -11,13 +11,7 @@ work=$(mktemp -d /tmp/vorlex-stats-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 "$build/wdb-encode" --large-block 16777216 "$work/dict.t9"
 
-for round in $(seq "$rounds"); do
-  for form in --summary --stats; do
-    /usr/bin/time -f "$form %e s %M KB, cpu %U s + %S s" -a -o "$work/times" \
-      "$build/vorlex-dump" "$form" "$work/dict.t9" >/dev/null
-  done
-done
-cat "$work/times"
+bash "$(dirname "$0")/dump-times.sh" "$build" "$work/dict.t9" "$rounds" "$work/times" --summary --stats
 
 # Medians of each form, then the ratios.
 awk -f "$(dirname "$0")/median-times.awk" -f <(cat <<'AWK'
