@@ -4,8 +4,9 @@
 // log line (in slices, as a viewer paints the lazy block trace) and the log edited and the edits
 // undone, every cell of every row, the structure map, the find bar's matcher on a word taken from
 // the rows, the order after a click on a column header (over the rows the find bar keeps on some
-// runs), every row writer and vorlex-dump form in that order, and the lines of the hex dump. The
-// choices beside the file (the column, the word, the edits) come from the input's last bytes.
+// runs), every row writer and vorlex-dump form in that order, the lines of the hex dump and the
+// statistics. The choices beside the file (the column, the word, the edits, the scatter's limit)
+// come from the input's last bytes.
 //
 // Only the analysis' own errors may end an input. Anything else that escapes (an out-of-range
 // access, std::bad_alloc, a failed check of the outputs) is a fault and aborts.
@@ -22,6 +23,7 @@
 #include "consumers/MapChecks.h"
 #include "consumers/Require.h"
 #include "consumers/RowChecks.h"
+#include "consumers/StatsChecks.h"
 #include "consumers/WriterChecks.h"
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
@@ -87,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vorlex::fuzz::WriteDump({outputs, image, analysis.Map(), error}, order, choices.Flag());
   vorlex::fuzz::EditLog(outputs.log, choices);
   ReadHexDump(image);
-  // The comparison of two dictionaries (the input split in two), the field list and the
-  // statistics are consumers too: each joins here, with its own check, as it lands.
+  vorlex::fuzz::CountStats(outputs.rows, analysis.Symbols(), error, choices);
+  // The comparison of two dictionaries (the input split in two) and the field list are
+  // consumers too: each joins here, with its own check, as it lands.
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "DumpWriter.h"
 #include "Require.h"
+#include "StatsWriter.h"
 #include "rows/WordRow.h"
 #include "writers/RowsWriter.h"
 #include "writers/Utf8Output.h"
@@ -208,6 +209,14 @@ void WriteDump(const WrittenAnalysis& analysis, const std::vector<std::uint32_t>
     writer.Tsv();
     writer.Words();
   });
+}
+
+void WriteStats(const DictionaryStats& stats, const std::optional<std::u16string>& error) {
+  const std::string json =
+      Captured([&](Utf8Output& out) { cli::StatsWriter(out, stats).Json(error); });
+  JsonStrings(json);
+  Require(json.starts_with('{') && json.find_last_not_of('\n') == json.rfind('}'),
+          "the statistics are one JSON object");
 }
 
 }  // namespace vorlex::fuzz

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "format/RecordedOutputs.h"
+#include "stats/DictionaryStats.h"
 #include "structure/StructureMap.h"
 
 namespace vorlex::fuzz {
@@ -26,5 +27,8 @@ void WriteRows(const RecordedOutputs& outputs, const std::vector<std::uint32_t>&
 // The dump's forms; the hex dump and the log (when the log is short) on some runs.
 void WriteDump(const WrittenAnalysis& analysis, const std::vector<std::uint32_t>& order,
                bool withHex);
+
+// vorlex-dump --stats: one JSON object of printable ASCII whose strings are escaped.
+void WriteStats(const DictionaryStats& stats, const std::optional<std::u16string>& error);
 
 }  // namespace vorlex::fuzz
