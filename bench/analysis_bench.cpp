@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -16,6 +17,7 @@
 #include "format/Analysis.h"
 #include "format/FileReader.h"
 #include "format/RecordedOutputs.h"
+#include "rows/RowMatcher.h"
 #include "rows/RowOrder.h"
 #include "text/TextFormat.h"
 
@@ -112,6 +114,25 @@ void BM_StructureMapSpans(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(outputs.rows.Size());
 }
 BENCHMARK(BM_StructureMapSpans)->Unit(benchmark::kMillisecond);
+
+// The find bar's first key over the rows of the 2 MB block: the one letter most words hold
+// ("a"), searched in every row as a whole search does (arg 0), and one byte in bytes mode (arg 1).
+void BM_FindOneKey(benchmark::State& state) {
+  vorlex::RecordedOutputs outputs;
+  vorlex::Analysis analysis(outputs);
+  analysis.Open(Files().Path(FileName(1)));
+  const bool bytes = state.range(0) == 1;
+  const vorlex::RowMatcher matcher(bytes ? u"5" : u"a",
+                                   bytes ? vorlex::FindMode::kBytes : vorlex::FindMode::kWords);
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    const std::vector<bool> found = matcher.MatchAll(outputs.rows);
+    matches = static_cast<std::size_t>(std::count(found.begin(), found.end(), true));
+  }
+  state.counters["rows"] = static_cast<double>(outputs.rows.Size());
+  state.counters["matches"] = static_cast<double>(matches);
+}
+BENCHMARK(BM_FindOneKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

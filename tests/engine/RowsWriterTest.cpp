@@ -253,5 +253,39 @@ TEST(RowMatcher, NarrowingFindsWhatAWholeSearchFinds) {
   }
 }
 
+// A whole search walks the blocks' record indexes, on two threads for a long list, with each
+// symbol folded once: it flags exactly the rows that one row's match alone finds, in every
+// block and on both sides of the split between the threads.
+TEST(RowMatcher, AWholeSearchAgreesWithEachRowsMatch) {
+  const auto run = RunImage(SyntheticDictionary(1 << 20));
+  const RowStore& rows = run->out.rows;
+  ASSERT_GT(rows.Size(), 100'000u);  // long enough for two threads
+  const std::u16string word = rows.Cell(rows.Size() / 2, kColumnDecoded);
+  const std::u16string hex = rows.Cell(rows.Size() / 2, kColumnFullHex);
+  struct Search {
+    std::u16string text;
+    FindMode mode;
+  };
+  const Search searches[] = {
+      {u"a", FindMode::kWords},
+      {u"Q", FindMode::kWords},
+      {word.substr(1, 3), FindMode::kWords},
+      {RowMatcher::Folded(word), FindMode::kWords},
+      {hex.substr(0, 1), FindMode::kBytes},
+      {hex.substr(3, 5), FindMode::kBytes},
+  };
+  for (const Search& search : searches) {
+    const RowMatcher matcher(search.text, search.mode);
+    const std::vector<bool> whole = matcher.MatchAll(rows);
+    ASSERT_EQ(whole.size(), rows.Size());
+    std::size_t found = 0;
+    for (std::uint32_t row = 0; row < rows.Size(); ++row) {
+      ASSERT_EQ(whole[row], matcher.Matches(rows, row)) << Utf16ToUtf8(search.text) << " " << row;
+      found += whole[row] ? 1 : 0;
+    }
+    EXPECT_GT(found, 0u) << Utf16ToUtf8(search.text);
+  }
+}
+
 }  // namespace
 }  // namespace vorlex::testing

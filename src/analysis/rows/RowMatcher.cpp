@@ -105,15 +105,54 @@ bool RowMatcher::Matches(const RowStore& rows, std::uint32_t row) const {
   return MatchesRow(rows, row, word);
 }
 
+// What a search over many rows keeps from row to row on one thread: the symbol text's letters
+// folded once per symbol rather than once per letter, and the buffer a word is folded into.
+struct RowMatcher::Scratch {
+  const RowSource* source = nullptr;
+  std::u16string foldedSymbols;  // [index - 1]: the folded letter of symbol index `index`
+  std::u16string word;
+
+  const std::u16string& FoldedSymbols(const RowSource& of) {
+    if (source != &of) {
+      foldedSymbols = Folded(of.Symbols());
+      source = &of;
+    }
+    return foldedSymbols;
+  }
+};
+
+bool RowMatcher::RecordMatches(const BlockRows& rows, std::size_t record, Scratch& scratch) const {
+  const BlockRecords& index = *rows.index;
+  const std::uint32_t start = index.Start(record);
+  const std::uint32_t end = index.End(record);
+  const std::uint8_t* bytes = rows.source->ByteAddress(start);
+  if (mode_ == FindMode::kBytes) return BytesMatch({bytes, end - start});
+  if (!DecodesWord(XNibble(bytes[0]))) return false;
+  const std::uint32_t dataStart = std::min(start + kRecordHeaderSize, end);
+  const std::span<const std::uint8_t> data(rows.source->ByteAddress(dataStart), end - dataStart);
+  const std::u16string& folded = scratch.FoldedSymbols(*rows.source);
+  if (word_.size() == 1) {
+    // One letter, as after the first key: any symbol that folds to it.
+    return rows.source->AnySymbolIndex(
+        data, [&](std::size_t symbol) { return folded[symbol - 1] == word_[0]; });
+  }
+  scratch.word.clear();
+  rows.source->ForEachSymbolIndex(
+      data, [&](std::size_t symbol) { scratch.word.push_back(folded[symbol - 1]); }, [] {});
+  return scratch.word.find(word_) != std::u16string::npos;
+}
+
 template <typename Test>
-std::vector<bool> RowMatcher::FlagRows(std::size_t count, Test&& test) {
+std::vector<bool> RowMatcher::FlagRows(const RowStore& rows, Test&& test) const {
   // Bytes, not bits, while two threads write them side by side.
-  std::vector<std::uint8_t> flags(count, 0);
-  auto flagRange = [&flags, &test](std::size_t from, std::size_t to) {
-    std::u16string word;
-    for (std::size_t row = from; row < to; ++row)
-      flags[row] = test(static_cast<std::uint32_t>(row), word) ? 1 : 0;
+  std::vector<std::uint8_t> flags(rows.Size(), 0);
+  auto flagRange = [&](std::size_t from, std::size_t to) {
+    Scratch scratch;
+    rows.ForEachWordRow(from, to, [&](std::size_t row, const BlockRows& block, std::size_t record) {
+      flags[row] = test(row) && RecordMatches(block, record, scratch) ? 1 : 0;
+    });
   };
+  const std::size_t count = rows.Size();
   if (count < kRowsWorthTwoThreads) {
     flagRange(0, count);
   } else {
@@ -125,9 +164,7 @@ std::vector<bool> RowMatcher::FlagRows(std::size_t count, Test&& test) {
 
 std::vector<bool> RowMatcher::MatchAll(const RowStore& rows) const {
   if (Empty()) return std::vector<bool>(rows.Size(), false);
-  return FlagRows(rows.Size(), [this, &rows](std::uint32_t row, std::u16string& word) {
-    return MatchesRow(rows, row, word);
-  });
+  return FlagRows(rows, [](std::size_t) { return true; });
 }
 
 bool RowMatcher::Narrows(const RowMatcher& previous) const {
@@ -139,9 +176,8 @@ bool RowMatcher::Narrows(const RowMatcher& previous) const {
 std::vector<bool> RowMatcher::MatchAmong(const RowStore& rows,
                                          const std::vector<bool>& previous) const {
   if (Empty()) return std::vector<bool>(rows.Size(), false);
-  return FlagRows(rows.Size(), [this, &rows, &previous](std::uint32_t row, std::u16string& word) {
-    return row < previous.size() && previous[row] && MatchesRow(rows, row, word);
-  });
+  return FlagRows(rows,
+                  [&previous](std::size_t row) { return row < previous.size() && previous[row]; });
 }
 
 }  // namespace vorlex

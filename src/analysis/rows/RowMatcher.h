@@ -48,9 +48,13 @@ class RowMatcher {
   bool MatchesRow(const RowStore& rows, std::uint32_t row, std::u16string& word) const;
   bool WordMatches(const RowStore& rows, std::uint32_t row, std::u16string& word) const;
   bool BytesMatch(std::span<const std::uint8_t> record) const;
-  // Flags of the rows below `count` for which test(row, buffer) holds.
+  struct Scratch;
+  // Whether record `record` of a block matches, read straight from the block's record index.
+  bool RecordMatches(const BlockRows& rows, std::size_t record, Scratch& scratch) const;
+  // Flags of the word rows for which test(row id) holds and whose record matches, walked block
+  // by block; long lists on two threads.
   template <typename Test>
-  static std::vector<bool> FlagRows(std::size_t count, Test&& test);
+  std::vector<bool> FlagRows(const RowStore& rows, Test&& test) const;
 
   FindMode mode_;
   std::u16string word_;              // folded (words)

@@ -23,6 +23,8 @@ class RowSource {
 
   // The caption (column 0) or cell `column` (1 to 7) of row.
   std::u16string Cell(const WordRow& row, int column) const;
+  // The symbol text the words are decoded with: symbol index i (from 1) is Symbols()[i - 1].
+  const std::u16string& Symbols() const { return symbols_; }
   // Where the image holds the byte at `offset`, for fetching it ahead of use.
   const std::uint8_t* ByteAddress(std::uint32_t offset) const { return image_->data() + offset; }
 
@@ -45,12 +47,22 @@ class RowSource {
   void ForEachSymbolIndex(std::span<const std::uint8_t> data, OnIndex&& onIndex,
                           OnRefused&& onRefused) const;
 
+  // Whether test(index from 1) holds for an accepted position, stopping at the first that does.
+  template <typename Test>
+  bool AnySymbolIndex(std::span<const std::uint8_t> data, Test&& test) const;
+
   // What decoding record data does beside making the text: onRefused() for each refused
   // position, RangeError at the first symbol index outside the symbol text.
   template <typename OnRefused>
   void Check(std::span<const std::uint8_t> data, OnRefused&& onRefused) const;
 
  private:
+  // Calls onIndex(index from 1) for each accepted position while it returns true, onRefused()
+  // for each refused one; false when onIndex stopped the walk.
+  template <typename OnIndex, typename OnRefused>
+  bool VisitSymbolIndexes(std::span<const std::uint8_t> data, OnIndex&& onIndex,
+                          OnRefused&& onRefused) const;
+
   // What a position with base digit b and offset digit o gives, at [b * 16 + o].
   enum Position : std::uint8_t { kSymbol, kRefused, kOutside };
 
@@ -69,7 +81,7 @@ class RowSource {
 // up to kHighestBaseDigit selects a symbol base; the symbol index is offset + base + 1, counted
 // from 1.
 template <typename OnIndex, typename OnRefused>
-void RowSource::ForEachSymbolIndex(std::span<const std::uint8_t> data, OnIndex&& onIndex,
+bool RowSource::VisitSymbolIndexes(std::span<const std::uint8_t> data, OnIndex&& onIndex,
                                    OnRefused&& onRefused) const {
   const std::size_t positions = data.size();  // half of the 2 * size digits
   for (std::size_t i = 0; i < positions; ++i) {
@@ -80,8 +92,27 @@ void RowSource::ForEachSymbolIndex(std::span<const std::uint8_t> data, OnIndex&&
     }
     const std::size_t index = DataNibble(data, positions + i) + bases_[baseDigit] + 1u;
     if (index > symbols_.size()) throw RangeError();
-    onIndex(index);
+    if (!onIndex(index)) return false;
   }
+  return true;
+}
+
+template <typename OnIndex, typename OnRefused>
+void RowSource::ForEachSymbolIndex(std::span<const std::uint8_t> data, OnIndex&& onIndex,
+                                   OnRefused&& onRefused) const {
+  VisitSymbolIndexes(
+      data,
+      [&onIndex](std::size_t index) {
+        onIndex(index);
+        return true;
+      },
+      std::forward<OnRefused>(onRefused));
+}
+
+template <typename Test>
+bool RowSource::AnySymbolIndex(std::span<const std::uint8_t> data, Test&& test) const {
+  return !VisitSymbolIndexes(
+      data, [&test](std::size_t index) { return !test(index); }, [] {});
 }
 
 template <typename OnSymbol, typename OnRefused>

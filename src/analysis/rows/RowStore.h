@@ -3,6 +3,7 @@
 // Rows are held block by block: a block's header row and its word rows are derived from the
 // block's record index, so a row costs no memory beyond its record's start offset.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,11 @@ class RowStore {
   template <typename Visit>
   void ForEach(std::span<const std::uint32_t> order, Visit&& visit) const;
 
+  // Calls visit(row id, block's rows, record index from 0) for each word row with an id in
+  // [from, to), in id order, block by block: a pass over many rows without looking each one up.
+  template <typename Visit>
+  void ForEachWordRow(std::size_t from, std::size_t to, Visit&& visit) const;
+
   // The largest row number and the largest record number among the rows (0 without rows),
   // from the blocks alone.
   std::int32_t LargestNumber() const;
@@ -93,6 +99,20 @@ void RowStore::ForEach(std::span<const std::uint32_t> order, Visit&& visit) cons
     if (i + 2 * kAhead < n) PrefetchIndexEntry(order[i + 2 * kAhead]);
     if (i + kAhead < n) PrefetchRecordBytes(order[i + kAhead]);
     visit(order[i]);
+  }
+}
+
+template <typename Visit>
+void RowStore::ForEachWordRow(std::size_t from, std::size_t to, Visit&& visit) const {
+  to = std::min(to, size_);
+  for (std::size_t b = 0; b < blocks_.size() && firstRow_[b] < to; ++b) {
+    const BlockRows& rows = blocks_[b];
+    // Word row k of the block (from 0) has the id firstRow_[b] + 1 + k.
+    const std::size_t firstWord = firstRow_[b] + 1;
+    const std::size_t begin = from > firstWord ? from - firstWord : 0;
+    const std::size_t end = std::min(rows.records, to - std::min(to, firstWord));
+    for (std::size_t record = begin; record < end; ++record)
+      visit(firstWord + record, rows, record);
   }
 }
 
