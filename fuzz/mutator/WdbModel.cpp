@@ -100,7 +100,7 @@ std::optional<WdbModel::Field> WdbModel::FieldOf(SpanKind kind) const {
 std::optional<WdbModel::Field> WdbModel::BlockOffsetField(int block) const {
   const std::optional<Field> offsets = FieldOf(SpanKind::kBlockOffsets);
   if (!offsets) return std::nullopt;
-  const std::uint32_t width = offsets->length / kBlocks;
+  const std::uint32_t width = kWordLength;  // one 16-bit offset per block
   return Field{SpanKind::kBlockOffsets,
                offsets->offset + width * static_cast<std::uint32_t>(block - 1), width};
 }
@@ -152,7 +152,7 @@ std::vector<std::uint8_t> WdbModel::Write() const {
     at += static_cast<std::uint32_t>(piece.bytes.size());
   }
   starts.push_back(at);
-  for (int block = 1; block <= kBlocks; ++block) {
+  for (int block = 1; block <= kBlockCount; ++block) {
     const std::optional<std::size_t> anchor = Anchor(block);
     const std::optional<Field> field = BlockOffsetField(block);
     if (!anchor || !field) continue;

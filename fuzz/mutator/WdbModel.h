@@ -2,8 +2,9 @@
 // A wdb.t9 image as the fuzzer's mutator sees it: the header's bytes with the places of its
 // fields, the symbol table, and the blocks' area as a run of pieces (block start bytes, word
 // records, body ends and the bytes between them), each block offset tied to the piece it points
-// at. The image is read through the engine's own analysis and structure map, so every position,
-// width and rule comes from the engine; nothing of the format is written down twice.
+// at. The image is read through the engine's own analysis and structure map, and the format's
+// numbers come from the engine's one header of them, so nothing of the format is written down
+// twice.
 //
 // Written back without a change, the model gives the image's bytes exactly. After a piece is
 // inserted or cut, or the symbol table grows or shrinks, the block offsets of the blocks tied to
@@ -15,22 +16,16 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <tuple>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "format/Analysis.h"
+#include "format/WdbLayout.h"
 #include "structure/StructureMap.h"
 
 namespace vorlex::fuzz {
 
 class WdbModel {
  public:
-  // The number of blocks, as the analysis holds their offsets.
-  using BlockOffsets = std::remove_cvref_t<decltype(std::declval<Analysis>().BlockOffsets())>;
-  static constexpr int kBlocks = static_cast<int>(std::tuple_size_v<BlockOffsets>);
-
   enum class PieceKind { kBytes, kBlockStart, kRecord, kBodyEnd };
   struct Piece {
     PieceKind kind = PieceKind::kBytes;
@@ -56,7 +51,7 @@ class WdbModel {
   // number the analysis reads.
   std::uint32_t FieldValue(const Field& field) const;
   void SetFieldValue(const Field& field, std::uint32_t value);
-  // The word of the block offsets field that holds block `block`'s offset (1 to kBlocks).
+  // The word of the block offsets field that holds block `block`'s offset (1 to kBlockCount).
   std::optional<Field> BlockOffsetField(int block) const;
 
   // Pieces: inserting or cutting one keeps every block tied to the piece it was tied to (a block
@@ -90,7 +85,7 @@ class WdbModel {
   std::size_t symbolWidth_ = 0;
   bool countFromSymbols_ = false;
   std::vector<Piece> pieces_;  // the blocks' area in file order, up to the file's end
-  std::array<std::optional<std::size_t>, kBlocks> anchors_{};
+  std::array<std::optional<std::size_t>, kBlockCount> anchors_{};
 };
 
 }  // namespace vorlex::fuzz

@@ -133,7 +133,7 @@ bool WdbMutator::SetCount(WdbModel& model) {
 }
 
 bool WdbMutator::MoveBlockToBoundary(WdbModel& model) {
-  const int block = 1 + static_cast<int>(Below(WdbModel::kBlocks));
+  const int block = 1 + static_cast<int>(Below(kBlockCount));
   std::size_t at = Below(model.Pieces().size() + 1);
   if (const std::optional<std::size_t> boundary = RecordBoundary(model); boundary && Below(2))
     at = *boundary;
@@ -148,7 +148,7 @@ bool WdbMutator::MoveBlockIntoHeader(WdbModel& model) {
   // An unsupported header puts the blocks' base on the symbol bases field, so that a block's
   // offset can point into the header.
   const std::optional<WdbModel::Field> bases = model.FieldOf(SpanKind::kSymbolBases);
-  const int block = 1 + static_cast<int>(Below(WdbModel::kBlocks));
+  const int block = 1 + static_cast<int>(Below(kBlockCount));
   const std::optional<WdbModel::Field> offset = model.BlockOffsetField(block);
   if (!bases || !offset) return false;
   model.SetFieldValue({bases->kind, bases->offset, 1}, 1 + Below(255));
@@ -162,7 +162,7 @@ bool WdbMutator::ShuffleBases(WdbModel& model) {
   if (!bases || bases->length < 2) return false;
   // The first byte selects the format: the bases proper follow it.
   std::vector<std::uint8_t> values;
-  for (std::uint32_t i = 1; i < bases->length; ++i)
+  for (std::uint32_t i = kFormatLength; i < bases->length; ++i)
     values.push_back(
         static_cast<std::uint8_t>(model.FieldValue({bases->kind, bases->offset + i, 1})));
   if (Below(2)) {
@@ -172,8 +172,8 @@ bool WdbMutator::ShuffleBases(WdbModel& model) {
         model.SymbolWidth() == 0 ? 0 : model.Symbols().size() / model.SymbolWidth();
     values[Below(values.size())] = static_cast<std::uint8_t>(Below(symbols + 16));
   }
-  for (std::uint32_t i = 1; i < bases->length; ++i)
-    model.SetFieldValue({bases->kind, bases->offset + i, 1}, values[i - 1]);
+  for (std::uint32_t i = kFormatLength; i < bases->length; ++i)
+    model.SetFieldValue({bases->kind, bases->offset + i, 1}, values[i - kFormatLength]);
   return true;
 }
 
@@ -241,8 +241,8 @@ bool WdbMutator::AddBodyEnd(WdbModel& model) {
 }
 
 bool WdbMutator::SwapBlocks(WdbModel& model) {
-  const int a = 1 + static_cast<int>(Below(WdbModel::kBlocks));
-  const int b = 1 + static_cast<int>(Below(WdbModel::kBlocks));
+  const int a = 1 + static_cast<int>(Below(kBlockCount));
+  const int b = 1 + static_cast<int>(Below(kBlockCount));
   const std::optional<std::size_t> anchorA = model.Anchor(a);
   const std::optional<std::size_t> anchorB = model.Anchor(b);
   if (!anchorA || !anchorB || a == b) return false;
