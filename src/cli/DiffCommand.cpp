@@ -11,6 +11,7 @@
 #include "compare/DictionaryComparison.h"
 #include "format/Analysis.h"
 #include "format/RecordedOutputs.h"
+#include "rows/TwoThreads.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
 
@@ -32,19 +33,17 @@ void Complain(const std::string& file, const std::u16string& message) {
   std::fprintf(stderr, "vorlex-dump: %s: %s\n", file.c_str(), Utf16ToUtf8(message).c_str());
 }
 
-// Reads and analyses `file`; none when there is nothing to compare (the reason is on stderr).
-std::unique_ptr<DiffInput> Read(const std::string& file) {
-  auto input = std::make_unique<DiffInput>();
-  input->failure = AnalyseInput(input->analysis, file);
-  if (input->failure && input->failure->unread) {
-    ReportFailure(file, *input->failure, true);
-    return nullptr;
+// Whether `input` leaves nothing to compare: it could not be read or is empty. Says why on stderr.
+bool Refused(const std::string& file, const DiffInput& input) {
+  if (input.failure && input.failure->unread) {
+    ReportFailure(file, *input.failure, true);
+    return true;
   }
-  if (input->analysis.FileData().empty()) {
+  if (input.analysis.FileData().empty()) {
     Complain(file, Translate(N_("The file is empty.")));
-    return nullptr;
+    return true;
   }
-  return input;
+  return false;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -62,10 +61,12 @@ int RunDiff(const DumpOptions& options) {
              Fill(N_("The same file as %1: there is nothing to compare."), {Utf8ToUtf16(fileA)}));
     return kDiffTrouble;
   }
-  const std::unique_ptr<DiffInput> a = Read(fileA);
-  if (!a) return kDiffTrouble;
-  const std::unique_ptr<DiffInput> b = Read(fileB);
-  if (!b) return kDiffTrouble;
+  // The two dictionaries are read and analysed at once, one on each core.
+  const auto a = std::make_unique<DiffInput>();
+  const auto b = std::make_unique<DiffInput>();
+  RunOnTwoThreads([&] { a->failure = AnalyseInput(a->analysis, fileA); },
+                  [&] { b->failure = AnalyseInput(b->analysis, fileB); });
+  if (Refused(fileA, *a) || Refused(fileB, *b)) return kDiffTrouble;
 
   const DictionaryComparison comparison = CompareDictionaries(
       {a->analysis, a->outputs.rows}, {b->analysis, b->outputs.rows}, {.listSame = options.all});

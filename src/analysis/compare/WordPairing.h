@@ -13,10 +13,10 @@
 
 namespace vorlex {
 
-// Calls visit(row id) for each word row of `rows` in list order, from last to first when
-// `backwards`; block header rows are left out.
+// Calls visit(row id, block's rows, record's place in the block's index) for each word row of
+// `rows` in list order, from last to first when `backwards`; block header rows are left out.
 template <typename Visit>
-void ForEachWordRow(const RowStore& rows, Visit&& visit, bool backwards = false) {
+void ForEachWordRecord(const RowStore& rows, Visit&& visit, bool backwards = false) {
   const auto blocks = rows.Blocks();
   std::vector<std::uint32_t> headers;  // each block's header row id
   std::uint32_t id = 0;
@@ -27,9 +27,17 @@ void ForEachWordRow(const RowStore& rows, Visit&& visit, bool backwards = false)
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     const std::size_t b = backwards ? blocks.size() - 1 - k : k;
     const auto records = static_cast<std::uint32_t>(blocks[b].records);
-    for (std::uint32_t r = 0; r < records; ++r)
-      visit(headers[b] + 1 + (backwards ? records - 1 - r : r));
+    for (std::uint32_t r = 0; r < records; ++r) {
+      const std::uint32_t record = backwards ? records - 1 - r : r;
+      visit(headers[b] + 1 + record, blocks[b], record);
+    }
   }
+}
+
+// Calls visit(row id) for each word row of `rows` in list order.
+template <typename Visit>
+void ForEachWordRow(const RowStore& rows, Visit&& visit) {
+  ForEachWordRecord(rows, [&](std::uint32_t row, const BlockRows&, std::size_t) { visit(row); });
 }
 
 class WordPairing {
@@ -52,13 +60,23 @@ class WordPairing {
   };
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
   static constexpr std::uint32_t kUsedUp = 0xFFFFFFFE;
+  // A word row decoded and hashed, whose slot has been asked for ahead of its search.
+  struct Pending {
+    std::uint32_t row = 0;
+    std::uint64_t hash = 0;
+    std::u16string word;
+  };
+  static constexpr std::size_t kAhead = 16;  // rows between asking for a slot and searching it
 
+  // Calls onSlot(pending row, slot) for each word row of `rows` (in list order, or from last to
+  // first) with the slot of its word: an empty slot when A lacks the word, or while pairing B's
+  // rows a used up one.
+  template <typename OnSlot>
+  void ForEachSlot(const RowStore& rows, bool backwards, OnSlot&& onSlot);
+  std::size_t PlaceOf(std::uint64_t hash) const;
+  Slot& Find(const std::u16string& word, std::uint64_t hash);
   void IndexA();
   void PairB();
-  // The slot of the word of row `row` of `rows` (an empty slot when A lacks the word, or a used
-  // up one while pairing B's rows).
-  Slot* Find(const RowStore& rows, std::uint32_t row, std::uint64_t hash);
-  bool SameWord(const RowStore& rows, std::uint32_t row, std::uint32_t rowA);
 
   const RowStore& a_;
   const RowStore& b_;
@@ -68,8 +86,7 @@ class WordPairing {
   std::vector<std::uint32_t> link_;
   std::vector<bool> pairedA_;
   std::vector<bool> pairedB_;
-  std::u16string wordA_;
-  std::u16string word_;
+  std::u16string wordA_;  // the word of a row of A that a search meets
 };
 
 }  // namespace vorlex
