@@ -42,8 +42,12 @@ bool WritesUnreadInput(OutputFormat format) {
 }
 
 void ReportFailure(const std::string& file, const DumpFailure& failure, OutputFormat format) {
+  ReportFailure(file, failure, failure.unread || format == OutputFormat::kMap);
+}
+
+void ReportFailure(const std::string& file, const DumpFailure& failure, bool withDetails) {
   std::fprintf(stderr, "vorlex-dump: %s: %s\n", file.c_str(), Utf16ToUtf8(failure.message).c_str());
-  if ((failure.unread || format == OutputFormat::kMap) && !failure.details.empty())
+  if (withDetails && !failure.details.empty())
     std::fprintf(stderr, "vorlex-dump: %s: %s\n", file.c_str(),
                  Utf16ToUtf8(failure.details).c_str());
 }

@@ -27,5 +27,7 @@ bool WritesUnreadInput(OutputFormat format);
 // The failure on stderr: the message, then the details where they help (an unread input, and
 // the map form, whose spans end at the stop).
 void ReportFailure(const std::string& file, const DumpFailure& failure, OutputFormat format);
+// The same with the details or without them.
+void ReportFailure(const std::string& file, const DumpFailure& failure, bool withDetails);
 
 }  // namespace vorlex::cli

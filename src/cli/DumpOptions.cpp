@@ -23,8 +23,22 @@ bool IsOneOf(OutputFormat format, std::initializer_list<OutputFormat> formats) {
   return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
+// The rules of a comparison: two files, one of them at most from standard input, and only the
+// forms that list differences.
+void CheckDiffCombinations(const DumpOptions& options) {
+  if (!options.file.empty()) throw UsageError("--diff takes two files and no third");
+  if (!WritesDiff(options.format))
+    throw UsageError("--diff goes with the default output, --tsv or --json");
+  if (options.sortColumn || options.hex || options.log)
+    throw UsageError("--sort, --hex and --log do not go with --diff");
+  if (options.diff->first == "-" && options.diff->second == "-")
+    throw UsageError("--diff reads standard input for one file only");
+}
+
 // The rules between options that the parser does not know.
 void CheckCombinations(const DumpOptions& options) {
+  if (options.diff) return CheckDiffCombinations(options);
+  if (options.all) throw UsageError("--all goes with --diff");
   if (options.file.empty()) throw UsageError("no file given");
   if (options.hex && !IsOneOf(options.format, {OutputFormat::kText, OutputFormat::kJson}))
     throw UsageError("--hex goes with the default output or --json");
@@ -50,6 +64,10 @@ void AddHelpLine(std::ostringstream& text, const std::string& name, const std::s
 }
 
 }  // namespace
+
+bool WritesDiff(OutputFormat format) {
+  return IsOneOf(format, {OutputFormat::kText, OutputFormat::kTsv, OutputFormat::kJson});
+}
 
 int ParseSortColumn(const std::string& text) {
   if (text.size() == 1 && text[0] >= '0' && text[0] <= '7') return text[0] - '0';
@@ -78,6 +96,9 @@ DumpOptions ParseDumpOptions(const std::vector<std::string>& arguments) {
   app.add_flag("--log", options.log)->disable_flag_override();
   std::string sort;
   CLI::Option* sortOption = app.add_option("--sort", sort);
+  std::vector<std::string> diff;
+  CLI::Option* diffOption = app.add_option("--diff", diff)->expected(2);
+  app.add_flag("--all", options.all)->disable_flag_override();
   app.add_option("file", options.file);  // "-" stands for standard input
 
   // CLI11 takes the arguments last to first.
@@ -88,6 +109,7 @@ DumpOptions ParseDumpOptions(const std::vector<std::string>& arguments) {
     throw UsageError(e.what());
   }
   if (sortOption->count() > 0) options.sortColumn = ParseSortColumn(sort);
+  if (diffOption->count() > 0) options.diff = std::pair(diff[0], diff[1]);
   if (options.help || options.version) return options;
   CheckCombinations(options);
   return options;
@@ -97,7 +119,8 @@ std::string DumpSynopsis() {
   std::string forms;
   for (const OutputForm& form : kOutputForms)
     forms += (forms.empty() ? "" : " | ") + std::string(form.option);
-  return "Usage: vorlex-dump [" + forms + "] [--sort COLUMN] [--hex] [--log] FILE\n";
+  return "Usage: vorlex-dump [" + forms +
+         "] [--sort COLUMN] [--hex] [--log] FILE | --diff A B [--all]\n";
 }
 
 std::string DumpUsage() {
@@ -109,6 +132,11 @@ std::string DumpUsage() {
   AddHelpLine(text, "--sort COLUMN",
               "one click on a column header after the analysis: an index 0-7 or\n"
               "a caption (#, blk, \"# in blk\", x, len, unknown, decoded, \"full hex\")");
+  AddHelpLine(text, "--diff A B",
+              "compare two dictionaries: the header fields that differ, then the\n"
+              "records removed, added and changed (block, x, len or unknown),\n"
+              "paired by decoded word, and their counts; as text, --tsv or --json");
+  AddHelpLine(text, "--all", "with --diff, list the records that did not change too");
   AddHelpLine(text, "--hex", "add the hex dump of the file (15 bytes a line)");
   AddHelpLine(text, "--log", "add the trace of the header and the blocks (--json always has it)");
   AddHelpLine(text, "--help", "print this help and exit");
@@ -116,7 +144,9 @@ std::string DumpUsage() {
   text << "\nExit status: 0 when the analysis completed, 1 when it ended with an error (what was\n"
           "decoded up to that point is still printed; a file that could not be read prints\n"
           "nothing but the object of --json or --summary), 2 for a usage error or an output\n"
-          "that cannot be written.\n";
+          "that cannot be written. With --diff: 0 when the dictionaries do not differ, 1 when\n"
+          "they do, 2 for trouble (a usage error, a file that could not be read or is empty, an\n"
+          "analysis that ended with an error, an output that cannot be written).\n";
   return text.str();
 }
 

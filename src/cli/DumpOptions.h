@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlex::cli {
@@ -50,7 +51,14 @@ struct DumpOptions {
   bool help = false;
   bool version = false;
   std::string file;  // "-" for standard input
+  // --diff A B: the two dictionaries compared (file is then empty); --all lists the records
+  // that did not change too.
+  std::optional<std::pair<std::string, std::string>> diff;
+  bool all = false;
 };
+
+// The output forms that --diff writes besides its text.
+bool WritesDiff(OutputFormat format);
 
 // Thrown for a command line that cannot be used; what() says why.
 class UsageError : public std::runtime_error {

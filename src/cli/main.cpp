@@ -7,6 +7,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "DiffCommand.h"
 #include "DumpInput.h"
 #include "DumpOptions.h"
 #include "DumpWriter.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     out.Raw(options.help ? vorlex::cli::DumpUsage() : "vorlex-dump " VORLEX_VERSION "\n");
     return vorlex::cli::CloseStandardOutput(out, kCompleted);
   }
+  if (options.diff) return vorlex::cli::RunDiff(options);
 
   vorlex::RecordedOutputs outputs;
   vorlex::Analysis analysis(outputs);

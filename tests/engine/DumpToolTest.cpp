@@ -1,5 +1,5 @@
 // vorlex-dump end to end: golden JSON outputs of small dictionaries, the other formats, the
-// escapes that keep every UTF-16 code unit, and the exit status.
+// escapes that keep every UTF-16 code unit, the exit status, and --diff of two dictionaries.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "AnalysisRun.h"
+#include "ComparePairs.h"
 #include "KernelFiles.h"
 #include "WdbBuilder.h"
 #include "WdbDictionary.h"
@@ -582,6 +583,282 @@ TEST_F(DumpToolTest, AFileThatChangesWhileItIsReadIsAnErrorWithItsDetails) {
                            0),
             0u)
       << grew.err;
+}
+
+// --diff: the pairs of ComparePairs, each as TSV and JSON written out by hand. Rows of the base
+// dictionary: 00002 apple, 00003 berry, 00005 cherry, 00006 date, 00007 fig (block 4), 00009
+// grape, 00010 fig (block 5), 00012 kiwi; its block offsets 6 to 10 are $003E to $0046.
+struct DiffCase {
+  const char* name;
+  int status;
+  const char* tsv;
+  const char* json;  // $A and $B stand for the files
+};
+
+const char kDiffTsvHeader[] = "change\tword\ta\tb\tdetail\n";
+
+const DiffCase kDiffCases[] = {
+    {"identical", 0, "",
+     R"({"a": {"file": "$A", "error": null},
+"b": {"file": "$B", "error": null},
+"fields": [],
+"words": [],
+"counts": {"removed": 0, "added": 0, "changed": 0, "same": 8}
+}
+)"},
+    {"added-in-block-5", 1,
+     "field\tblock-offset-6\t$003E\t$0046\t\n"
+     "field\tblock-offset-7\t$0040\t$0048\t\n"
+     "field\tblock-offset-8\t$0042\t$004A\t\n"
+     "field\tblock-offset-9\t$0044\t$004C\t\n"
+     "field\tblock-offset-10\t$0046\t$004E\t\n"
+     "added\tlemon\t\t00011\t\n",
+     R"({"a": {"file": "$A", "error": null},
+"b": {"file": "$B", "error": null},
+"fields": [
+  {"field": "block-offset-6", "a": "$003E", "b": "$0046"},
+  {"field": "block-offset-7", "a": "$0040", "b": "$0048"},
+  {"field": "block-offset-8", "a": "$0042", "b": "$004A"},
+  {"field": "block-offset-9", "a": "$0044", "b": "$004C"},
+  {"field": "block-offset-10", "a": "$0046", "b": "$004E"}
+],
+"words": [
+  {"change": "added", "word": "lemon", "differ": [], "a": null, "b": ["00011", "05", "003", "0", "4", "00 00 ", "lemon", "04 00 00 00 00 0B 4C ED "]}
+],
+"counts": {"removed": 0, "added": 1, "changed": 0, "same": 8}
+}
+)"},
+    {"removed-in-block-5", 1,
+     "field\tblock-offset-6\t$0046\t$003E\t\n"
+     "field\tblock-offset-7\t$0048\t$0040\t\n"
+     "field\tblock-offset-8\t$004A\t$0042\t\n"
+     "field\tblock-offset-9\t$004C\t$0044\t\n"
+     "field\tblock-offset-10\t$004E\t$0046\t\n"
+     "removed\tlemon\t00011\t\t\n",
+     R"({"a": {"file": "$A", "error": null},
+"b": {"file": "$B", "error": null},
+"fields": [
+  {"field": "block-offset-6", "a": "$0046", "b": "$003E"},
+  {"field": "block-offset-7", "a": "$0048", "b": "$0040"},
+  {"field": "block-offset-8", "a": "$004A", "b": "$0042"},
+  {"field": "block-offset-9", "a": "$004C", "b": "$0044"},
+  {"field": "block-offset-10", "a": "$004E", "b": "$0046"}
+],
+"words": [
+  {"change": "removed", "word": "lemon", "differ": [], "a": ["00011", "05", "003", "0", "4", "00 00 ", "lemon", "04 00 00 00 00 0B 4C ED "], "b": null}
+],
+"counts": {"removed": 1, "added": 0, "changed": 0, "same": 8}
+}
+)"},
+    // Block 4's "fig" pairs with the only "fig" of B, in block 5; block 5's is the one removed.
+    {"duplicate-removed-once", 1,
+     "field\tblock-offset-5\t$002E\t$0028\t\n"
+     "field\tblock-offset-6\t$003E\t$0038\t\n"
+     "field\tblock-offset-7\t$0040\t$003A\t\n"
+     "field\tblock-offset-8\t$0042\t$003C\t\n"
+     "field\tblock-offset-9\t$0044\t$003E\t\n"
+     "field\tblock-offset-10\t$0046\t$0040\t\n"
+     "changed\tfig\t00007\t00009\tblk,unknown\n"
+     "removed\tfig\t00010\t\t\n",
+     R"({"a": {"file": "$A", "error": null},
+"b": {"file": "$B", "error": null},
+"fields": [
+  {"field": "block-offset-5", "a": "$002E", "b": "$0028"},
+  {"field": "block-offset-6", "a": "$003E", "b": "$0038"},
+  {"field": "block-offset-7", "a": "$0040", "b": "$003A"},
+  {"field": "block-offset-8", "a": "$0042", "b": "$003C"},
+  {"field": "block-offset-9", "a": "$0044", "b": "$003E"},
+  {"field": "block-offset-10", "a": "$0046", "b": "$0040"}
+],
+"words": [
+  {"change": "changed", "word": "fig", "differ": ["blk", "unknown"], "a": ["00007", "04", "003", "0", "2", "05 00 ", "fig", "02 05 00 00 05 86 "], "b": ["00009", "05", "002", "0", "2", "07 00 ", "fig", "02 07 00 00 05 86 "]},
+  {"change": "removed", "word": "fig", "differ": [], "a": ["00010", "05", "002", "0", "2", "07 00 ", "fig", "02 07 00 00 05 86 "], "b": null}
+],
+"counts": {"removed": 1, "added": 0, "changed": 1, "same": 6}
+}
+)"},
+    {"unknown-changed", 1, "changed\tberry\t00003\t00003\tunknown\n",
+     R"({"a": {"file": "$A", "error": null},
+"b": {"file": "$B", "error": null},
+"fields": [],
+"words": [
+  {"change": "changed", "word": "berry", "differ": ["unknown"], "a": ["00003", "01", "002", "0", "4", "02 00 ", "berry", "04 02 00 00 11 11 42 29 "], "b": ["00003", "01", "002", "0", "4", "02 EE ", "berry", "04 02 EE 00 11 11 42 29 "]}
+],
+"counts": {"removed": 0, "added": 0, "changed": 1, "same": 7}
+}
+)"},
+    // Every record's data differs, no word does.
+    {"symbols-reordered", 1,
+     "field\tsymbols\tabcdefghijklmnopqrstuvwxyz\tzyxwvutsrqponmlkjihgfedcba\t\n",
+     R"({"a": {"file": "$A", "error": null},
+"b": {"file": "$B", "error": null},
+"fields": [
+  {"field": "symbols", "a": "abcdefghijklmnopqrstuvwxyz", "b": "zyxwvutsrqponmlkjihgfedcba", "removed": "", "added": ""}
+],
+"words": [],
+"counts": {"removed": 0, "added": 0, "changed": 0, "same": 8}
+}
+)"},
+    // B's records from the refused one on were never decoded.
+    {"b-fails-in-block-4", 2,
+     "field\tblock-offset-5\t$002E\t$0031\t\n"
+     "field\tblock-offset-6\t$003E\t$0041\t\n"
+     "field\tblock-offset-7\t$0040\t$0043\t\n"
+     "field\tblock-offset-8\t$0042\t$0045\t\n"
+     "field\tblock-offset-9\t$0044\t$0047\t\n"
+     "field\tblock-offset-10\t$0046\t$0049\t\n"
+     "removed\tdate\t00006\t\t\n"
+     "removed\tfig\t00007\t\t\n"
+     "removed\tgrape\t00009\t\t\n"
+     "removed\tfig\t00010\t\t\n"
+     "removed\tkiwi\t00012\t\t\n",
+     R"({"a": {"file": "$A", "error": null},
+"b": {"file": "$B", "error": "Range check error."},
+"fields": [
+  {"field": "block-offset-5", "a": "$002E", "b": "$0031"},
+  {"field": "block-offset-6", "a": "$003E", "b": "$0041"},
+  {"field": "block-offset-7", "a": "$0040", "b": "$0043"},
+  {"field": "block-offset-8", "a": "$0042", "b": "$0045"},
+  {"field": "block-offset-9", "a": "$0044", "b": "$0047"},
+  {"field": "block-offset-10", "a": "$0046", "b": "$0049"}
+],
+"words": [
+  {"change": "removed", "word": "date", "differ": [], "a": ["00006", "04", "002", "0", "3", "04 00 ", "date", "03 04 00 00 10 30 44 "], "b": null},
+  {"change": "removed", "word": "fig", "differ": [], "a": ["00007", "04", "003", "0", "2", "05 00 ", "fig", "02 05 00 00 05 86 "], "b": null},
+  {"change": "removed", "word": "grape", "differ": [], "a": ["00009", "05", "001", "0", "4", "06 00 ", "grape", "04 06 00 01 01 06 20 04 "], "b": null},
+  {"change": "removed", "word": "fig", "differ": [], "a": ["00010", "05", "002", "0", "2", "07 00 ", "fig", "02 07 00 00 05 86 "], "b": null},
+  {"change": "removed", "word": "kiwi", "differ": [], "a": ["00012", "10", "001", "0", "3", "08 00 ", "kiwi", "03 08 00 00 10 A8 78 "], "b": null}
+],
+"counts": {"removed": 5, "added": 0, "changed": 0, "same": 3}
+}
+)"},
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(DumpToolTest, DiffOfEachPairAsTsvAndJson) {
+  const std::vector<DictionaryPair> pairs = ComparePairs();
+  ASSERT_EQ(pairs.size(), std::size(kDiffCases));
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const DiffCase& expected = kDiffCases[i];
+    ASSERT_EQ(pairs[i].name, expected.name);
+    const std::string a = Write(pairs[i].a, "a.t9").string(),
+                      b = Write(pairs[i].b, "b.t9").string();
+    const Result tsv = Dump("--diff " + a + " " + b + " --tsv");
+    EXPECT_EQ(tsv.status, expected.status) << expected.name;
+    EXPECT_EQ(tsv.out, kDiffTsvHeader + std::string(expected.tsv)) << expected.name;
+    const Result json = Dump("--json --diff " + a + " " + b);
+    EXPECT_EQ(json.status, expected.status) << expected.name;
+    EXPECT_EQ(json.out, Replaced(Replaced(expected.json, "$A", a), "$B", b)) << expected.name;
+    const std::string failure =
+        expected.status == 2 ? "vorlex-dump: " + b + ": Range check error.\n" : "";
+    EXPECT_EQ(tsv.err.rfind(failure, 0), 0u) << tsv.err;
+  }
+}
+
+TEST_F(DumpToolTest, DiffAsTextAndWithTheSamePairs) {
+  const std::vector<DictionaryPair> pairs = ComparePairs();
+  const DictionaryPair& pair = pairs[3];  // duplicate-removed-once
+  const std::string a = Write(pair.a, "a.t9").string(), b = Write(pair.b, "b.t9").string();
+  const std::string offsets =
+      "block-offset-5: $002E \u2192 $0028\nblock-offset-6: $003E \u2192 $0038\n"
+      "block-offset-7: $0040 \u2192 $003A\nblock-offset-8: $0042 \u2192 $003C\n"
+      "block-offset-9: $0044 \u2192 $003E\nblock-offset-10: $0046 \u2192 $0040\n";
+  const Result text = Dump("--diff " + a + " " + b);
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.out,
+            offsets + "~ fig (blk, unknown)\n- fig\n1 removed, 0 added, 1 changed, 6 same\n");
+  const Result all = Dump("--diff " + a + " " + b + " --all");
+  EXPECT_EQ(all.out, offsets +
+                         "= apple\n= berry\n= cherry\n= date\n~ fig (blk, unknown)\n= grape\n"
+                         "- fig\n= kiwi\n1 removed, 0 added, 1 changed, 6 same\n");
+  const Result allTsv = Dump("--diff " + a + " " + b + " --all --tsv");
+  EXPECT_NE(allTsv.out.find("\nsame\tgrape\t00009\t00008\t\nremoved\tfig\t00010\t\t\n"),
+            std::string::npos)
+      << allTsv.out;
+
+  // The symbols removed and added, and B read from standard input.
+  const std::string symbols = Write(WdbBuilder().Symbols(u"abc").Build(), "symbols.t9").string();
+  const Result fields =
+      Dump("--diff " + symbols + " - <" + Write(WdbBuilder().Symbols(u"ab\td").Build()).string());
+  EXPECT_EQ(fields.status, 1);
+  EXPECT_EQ(fields.out,
+            "symbol-count: 3 \u2192 4\n"
+            "symbols: abc \u2192 ab\u2409d (removed: c; added: \u2409d)\n"
+            "0 removed, 0 added, 0 changed, 0 same\n");
+}
+
+// Trouble is exit status 2 with the file named. A file that cannot be compared leaves stdout
+// empty; one whose analysis stopped has what it decoded compared, and stderr says where.
+TEST_F(DumpToolTest, DiffTroubleNamesTheFile) {
+  const std::string good = Write(BaseDictionary(), "good.t9").string();
+  const std::string empty = Write({}, "empty.t9").string();
+  const fs::path huge = dir_ / "huge.t9";
+  std::ofstream(huge).close();
+  fs::resize_file(huge, std::uint64_t{0x7FFFFFFF} + 1);  // sparse: takes no room
+  const std::string dir = dir_.string();
+  struct Trouble {
+    std::string arguments;
+    std::string err;
+  };
+  const Trouble troubles[] = {
+      {good + " " + dir + "/missing.t9", "vorlex-dump: " + dir +
+                                             "/missing.t9: File not found.\nvorlex-dump: " + dir +
+                                             "/missing.t9: The folder \u201c" + dir +
+                                             "\u201d holds no file named \u201cmissing.t9\u201d\n"},
+      {dir + " " + good, "vorlex-dump: " + dir + ": File access denied.\nvorlex-dump: " + dir +
+                             ": \u201c" + dir + "\u201d is a folder, not a file\n"},
+      {good + " " + empty, "vorlex-dump: " + empty + ": The file is empty.\n"},
+      {huge.string() + " " + good,
+       "vorlex-dump: " + huge.string() + ": Range check error.\nvorlex-dump: " + huge.string() +
+           ": The file has 2147483648 bytes; at most 2147483647 bytes can be read\n"},
+      {good + " " + dir + "/./good.t9", "vorlex-dump: " + dir + "/./good.t9: The same file as " +
+                                            good + ": there is nothing to compare.\n"},
+  };
+  for (const Trouble& trouble : troubles)
+    for (const char* form : {"", " --tsv", " --json"}) {
+      const Result result = Dump("--diff " + trouble.arguments + form);
+      EXPECT_EQ(result.status, 2) << trouble.arguments << form;
+      EXPECT_EQ(result.out, "") << trouble.arguments << form;
+      EXPECT_EQ(result.err, trouble.err) << trouble.arguments << form;
+    }
+
+  const std::vector<DictionaryPair> pairs = ComparePairs();
+  const std::string failing = Write(pairs.back().b, "failing.t9").string();
+  const Result partial = Dump("--diff " + failing + " " + good);
+  EXPECT_EQ(partial.status, 2);
+  EXPECT_NE(partial.out.find("+ kiwi\n0 removed, 5 added, 0 changed, 3 same\n"), std::string::npos)
+      << partial.out;
+  EXPECT_EQ(partial.err.rfind("vorlex-dump: " + failing + ": Range check error.\nvorlex-dump: " +
+                                  failing + ": Block 4, record 2",
+                              0),
+            0u)
+      << partial.err;
+
+  // Differences that cannot be written are trouble too.
+  const std::string other = Write(pairs[1].b, "other.t9").string();
+  for (const char* form : {"", " --tsv", " --json"}) {
+    const Result full = Dump("--diff " + good + " " + other + form, ">/dev/full");
+    EXPECT_EQ(full.status, 2) << form;
+    EXPECT_EQ(full.err, "vorlex-dump: cannot write the output: No space left on device\n") << form;
+  }
+
+  const std::string usage = "Usage: vorlex-dump ";
+  for (const std::string& arguments : std::vector<std::string>{
+           "--diff - -", "--diff " + good, "--diff " + good + " " + good + " " + good,
+           "--diff a b --words", "--diff a b --sort x", "--diff a b --hex", "--all " + good})
+    EXPECT_EQ(Dump(arguments).status, 2) << arguments;
+  EXPECT_EQ(Dump("--diff - -")
+                .err.rfind("vorlex-dump: --diff reads standard input for one file "
+                           "only\n" +
+                               usage,
+                           0),
+            0u);
 }
 
 }  // namespace

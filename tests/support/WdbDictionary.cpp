@@ -69,16 +69,21 @@ ByteImage SyntheticDictionary(std::size_t bytes) {
   return EncodeDictionary(SyntheticWords(bytes / 10));
 }
 
-ByteImage LargeBlockDictionary(std::size_t blockBytes) {
+ByteImage LargeBlockDictionary(std::size_t blockBytes, std::size_t editEvery) {
   const std::vector<std::u16string> words = SyntheticWords(blockBytes / 10, 7);
   const std::u16string symbols = SymbolsOf(words);
   const std::array<std::uint8_t, 12> bases = EvenBases();
   WdbBlock block10;
   block10.body.reserve(blockBytes + 16);
-  for (std::size_t i = 0; i < words.size(); ++i) {
+  auto add = [&](const std::u16string& word, std::size_t i) {
     const std::vector<std::uint8_t> record =
-        EncodeWord(words[i], symbols, bases, static_cast<std::uint8_t>(i & 0x7F), 0x10);
+        EncodeWord(word, symbols, bases, static_cast<std::uint8_t>(i & 0x7F), 0x10);
     block10.body.insert(block10.body.end(), record.begin(), record.end());
+  };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (editEvery > 0 && i % editEvery == editEvery / 2) continue;
+    add(words[i], i);
+    if (editEvery > 0 && i % editEvery == editEvery - 1) add(words[i] + u"q", i);
   }
   return WdbBuilder()
       .ActiveCount(static_cast<std::uint16_t>(std::min<std::size_t>(words.size(), 0xFFFF)))

@@ -24,7 +24,9 @@ std::vector<std::u16string> SyntheticWords(std::size_t count, std::uint32_t seed
 ByteImage SyntheticDictionary(std::size_t bytes);
 
 // A dictionary whose blocks 1 to 9 are empty and whose block 10 holds about `blockBytes` bytes
-// of word records.
-ByteImage LargeBlockDictionary(std::size_t blockBytes);
+// of word records. With `editEvery`, an edited version of it: of every `editEvery` words the
+// middle one is left out and the last one is followed by a new word (itself with a "q" after
+// it); every other record is byte for byte the one of the unedited dictionary.
+ByteImage LargeBlockDictionary(std::size_t blockBytes, std::size_t editEvery = 0);
 
 }  // namespace vorlex::testing

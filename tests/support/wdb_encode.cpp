@@ -4,6 +4,8 @@
 //   wdb-encode WORDS.txt OUT.t9
 //   wdb-encode --synthetic BYTES OUT.t9      made-up words, about BYTES long
 //   wdb-encode --large-block BYTES OUT.t9    block 10 holding about BYTES of records
+//   wdb-encode --large-block BYTES OUT.t9 --edit-every N
+//                                            the same, of every N words one left out and one new
 
 #include <cstdio>
 #include <fstream>
@@ -38,7 +40,7 @@ void Write(const vorlex::ByteImage& image, const std::string& file) {
 
 constexpr const char* kUsage =
     "usage: wdb-encode WORDS.txt OUT.t9 | --synthetic BYTES OUT.t9 | "
-    "--large-block BYTES OUT.t9\n";
+    "--large-block BYTES OUT.t9 [--edit-every N]\n";
 
 int main(int argc, char** argv) {
   try {
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
       Write(vorlex::testing::SyntheticDictionary(std::stoull(argv[2])), argv[3]);
     } else if (argc == 4 && std::string(argv[1]) == "--large-block") {
       Write(vorlex::testing::LargeBlockDictionary(std::stoull(argv[2])), argv[3]);
+    } else if (argc == 6 && std::string(argv[1]) == "--large-block" &&
+               std::string(argv[4]) == "--edit-every") {
+      Write(vorlex::testing::LargeBlockDictionary(std::stoull(argv[2]), std::stoull(argv[5])),
+            argv[3]);
     } else {
       std::cerr << kUsage;
       return 2;

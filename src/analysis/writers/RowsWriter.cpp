@@ -166,16 +166,20 @@ void RowsWriter::JsonString(Utf8Output& out, std::u16string_view text) {
   out.Raw("\"");
 }
 
+void RowsWriter::JsonArray(Utf8Output& out, std::span<const std::u16string> cells) {
+  out.Raw("[");
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    if (column > 0) out.Raw(", ");
+    JsonString(out, cells[column]);
+  }
+  out.Raw("]");
+}
+
 void RowsWriter::JsonRows() {
   out_.Raw("\"rows\": [");
   EachRow([this](Utf8Output& out, std::uint32_t row, std::size_t place) {
-    out.Raw(place == 0 ? "\n  [" : ",\n  [");
-    const RowStore::RowCells cells = rows_.Cells(row);
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-      if (column > 0) out.Raw(", ");
-      JsonString(out, cells[column]);
-    }
-    out.Raw("]");
+    out.Raw(place == 0 ? "\n  " : ",\n  ");
+    JsonArray(out, rows_.Cells(row));
   });
   out_.Raw(RowCount() == 0 ? "]" : "\n]");
 }

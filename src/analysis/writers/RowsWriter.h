@@ -49,6 +49,8 @@ class RowsWriter {
   static std::vector<std::u16string> Captions();
   // A JSON string: the text in double quotes with the JSON escapes.
   static void JsonString(Utf8Output& out, std::u16string_view text);
+  // A row's cells as a JSON array of strings.
+  static void JsonArray(Utf8Output& out, std::span<const std::u16string> cells);
 
  private:
   template <typename WriteRow>
