@@ -73,7 +73,9 @@ std::vector<std::string> PairingOf(const AnalysisRun& a, const AnalysisRun& b,
                                    const DictionaryComparison& comparison) {
   auto wordPlaces = [](const RowStore& rows) {
     std::map<std::uint32_t, std::size_t> places;
-    ForEachWordRow(rows, [&](std::uint32_t row) { places.emplace(row, places.size()); });
+    rows.ForEachWordRow([&](std::size_t row, const BlockRows&, std::size_t) {
+      places.emplace(static_cast<std::uint32_t>(row), places.size());
+    });
     return places;
   };
   const auto placesA = wordPlaces(a.out.rows), placesB = wordPlaces(b.out.rows);

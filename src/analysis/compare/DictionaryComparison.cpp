@@ -34,7 +34,8 @@ DictionaryComparison CompareDictionaries(const ComparedDictionary& a, const Comp
   DictionaryComparison result;
   result.fields = CompareHeaders(a.analysis, b.analysis);
   const WordPairing pairing(a.rows, b.rows);
-  ForEachWordRow(a.rows, [&](std::uint32_t rowA) {
+  a.rows.ForEachWordRow([&](std::size_t row, const BlockRows&, std::size_t) {
+    const auto rowA = static_cast<std::uint32_t>(row);
     const std::uint32_t rowB = pairing.PartnerOfA(rowA);
     if (rowB == kNoRow) {
       ++result.counts.removed;
@@ -50,7 +51,8 @@ DictionaryComparison CompareDictionaries(const ComparedDictionary& a, const Comp
     ++result.counts.same;
     if (options.listSame) result.words.push_back({WordChange::kSame, 0, rowA, rowB});
   });
-  ForEachWordRow(b.rows, [&](std::uint32_t rowB) {
+  b.rows.ForEachWordRow([&](std::size_t row, const BlockRows&, std::size_t) {
+    const auto rowB = static_cast<std::uint32_t>(row);
     if (pairing.PairedB(rowB)) return;
     ++result.counts.added;
     result.words.push_back({WordChange::kAdded, 0, kNoRow, rowB});

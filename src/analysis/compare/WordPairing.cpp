@@ -79,11 +79,10 @@ void WordPairing::ForEachSlot(const RowStore& rows, bool backwards, OnSlot&& onS
       onSlot(pending[i], Find(pending[i].word, pending[i].hash));
     count = 0;
   };
-  ForEachWordRecord(
-      rows,
-      [&](std::uint32_t row, const BlockRows& block, std::size_t record) {
+  rows.ForEachWordRow(
+      [&](std::size_t row, const BlockRows& block, std::size_t record) {
         Pending& next = pending[count++];
-        next.row = row;
+        next.row = static_cast<std::uint32_t>(row);
         Decode(block, record, next.word);
         next.hash = WordHash(next.word);
         PrefetchMemory(&table_[PlaceOf(next.hash)]);

@@ -13,33 +13,6 @@
 
 namespace vorlex {
 
-// Calls visit(row id, block's rows, record's place in the block's index) for each word row of
-// `rows` in list order, from last to first when `backwards`; block header rows are left out.
-template <typename Visit>
-void ForEachWordRecord(const RowStore& rows, Visit&& visit, bool backwards = false) {
-  const auto blocks = rows.Blocks();
-  std::vector<std::uint32_t> headers;  // each block's header row id
-  std::uint32_t id = 0;
-  for (const BlockRows& block : blocks) {
-    headers.push_back(id);
-    id += static_cast<std::uint32_t>(1 + block.records);
-  }
-  for (std::size_t k = 0; k < blocks.size(); ++k) {
-    const std::size_t b = backwards ? blocks.size() - 1 - k : k;
-    const auto records = static_cast<std::uint32_t>(blocks[b].records);
-    for (std::uint32_t r = 0; r < records; ++r) {
-      const std::uint32_t record = backwards ? records - 1 - r : r;
-      visit(headers[b] + 1 + record, blocks[b], record);
-    }
-  }
-}
-
-// Calls visit(row id) for each word row of `rows` in list order.
-template <typename Visit>
-void ForEachWordRow(const RowStore& rows, Visit&& visit) {
-  ForEachWordRecord(rows, [&](std::uint32_t row, const BlockRows&, std::size_t) { visit(row); });
-}
-
 class WordPairing {
  public:
   WordPairing(const RowStore& a, const RowStore& b);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format/BlockRecords.h"
@@ -61,9 +62,16 @@ class RowStore {
   void ForEach(std::span<const std::uint32_t> order, Visit&& visit) const;
 
   // Calls visit(row id, block's rows, record index from 0) for each word row with an id in
-  // [from, to), in id order, block by block: a pass over many rows without looking each one up.
+  // [from, to), in id order or, when `backwards`, from last to first; block header rows are left
+  // out. A pass over many rows, block by block, without looking each one up.
   template <typename Visit>
-  void ForEachWordRow(std::size_t from, std::size_t to, Visit&& visit) const;
+  void ForEachWordRow(std::size_t from, std::size_t to, Visit&& visit,
+                      bool backwards = false) const;
+  // The same over every word row.
+  template <typename Visit>
+  void ForEachWordRow(Visit&& visit, bool backwards = false) const {
+    ForEachWordRow(0, size_, std::forward<Visit>(visit), backwards);
+  }
 
   // The largest row number and the largest record number among the rows (0 without rows),
   // from the blocks alone.
@@ -103,16 +111,21 @@ void RowStore::ForEach(std::span<const std::uint32_t> order, Visit&& visit) cons
 }
 
 template <typename Visit>
-void RowStore::ForEachWordRow(std::size_t from, std::size_t to, Visit&& visit) const {
+void RowStore::ForEachWordRow(std::size_t from, std::size_t to, Visit&& visit,
+                              bool backwards) const {
   to = std::min(to, size_);
-  for (std::size_t b = 0; b < blocks_.size() && firstRow_[b] < to; ++b) {
+  const std::size_t blocks = blocks_.size();
+  for (std::size_t k = 0; k < blocks; ++k) {
+    const std::size_t b = backwards ? blocks - 1 - k : k;
     const BlockRows& rows = blocks_[b];
-    // Word row k of the block (from 0) has the id firstRow_[b] + 1 + k.
+    // Word row r of the block (from 0) has the id firstRow_[b] + 1 + r.
     const std::size_t firstWord = firstRow_[b] + 1;
     const std::size_t begin = from > firstWord ? from - firstWord : 0;
     const std::size_t end = std::min(rows.records, to - std::min(to, firstWord));
-    for (std::size_t record = begin; record < end; ++record)
+    for (std::size_t r = begin; r < end; ++r) {
+      const std::size_t record = backwards ? end - 1 - (r - begin) : r;
       visit(firstWord + record, rows, record);
+    }
   }
 }
 
