@@ -341,7 +341,7 @@ class WordListTest : public QObject {
     ui.Open(SortFixture());
     const vorlex::ui::WordListModel& words = ui.Main().Words();
     QStringList tips;
-    for (int column = 0; column < 8; ++column) {
+    for (int column = 0; column < vorlex::kAllColumnCount; ++column) {
       const QString caption = words.headerData(column, Qt::Horizontal).toString();
       const QString tip = words.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
       QVERIFY2(tip.startsWith(caption + QStringLiteral(": ")), qPrintable(tip));
@@ -349,7 +349,7 @@ class WordListTest : public QObject {
     }
     QCOMPARE(tips.at(4), QStringLiteral("len: low four bits of the record's first byte"));
     tips.removeDuplicates();
-    QCOMPARE(tips.size(), 8);
+    QCOMPARE(tips.size(), vorlex::kAllColumnCount);
 
     QHeaderView& header = *ui.WordList()->horizontalHeader();
     QVERIFY(!header.isSortIndicatorShown());  // at rest as before: no column marked
