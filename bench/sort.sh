@@ -13,11 +13,11 @@ work=$(mktemp -d /tmp/vorlex-sort-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 ratios() {  # FORM BASE: the medians' ratios of FORM to BASE
-  awk -v form="$1" -v base="$2" -f "$(dirname "$0")/median-times.awk" -f <(cat <<'AWK'
+  awk -v sorted="$1" -v plain="$2" -f "$(dirname "$0")/median-times.awk" -f <(cat <<'AWK'
 END {
-    printf "%s / %s time: %.2f, cpu: %.2f, memory: %.2f\n", form, base,
-           median(time[form]) / median(time[base]), median(cpu[form]) / median(cpu[base]),
-           median(memory[form]) / median(memory[base])
+    printf "%s / %s time: %.2f, cpu: %.2f, memory: %.2f\n", sorted, plain,
+           median(time[sorted]) / median(time[plain]), median(cpu[sorted]) / median(cpu[plain]),
+           median(memory[sorted]) / median(memory[plain])
   }
 AWK
 ) "$work/times"

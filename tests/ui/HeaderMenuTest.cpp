@@ -7,62 +7,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "SortFixture.h"
 #include "UiFixture.h"
-#include "WdbBuilder.h"
 #include "rows/WordRow.h"
 #include "wordlist/HeaderMenu.h"
 
-using vorlex::ByteImage;
 using vorlex::SortDirection;
-using vorlex::testing::EncodeWord;
-using vorlex::testing::EvenBases;
-using vorlex::testing::WdbBlock;
-using vorlex::testing::WdbBuilder;
+using vorlex::ui::testing::Numbers;
+using vorlex::ui::testing::SortFixture;
 using vorlex::ui::testing::UiFixture;
 
 namespace {
-
-const std::u16string kSymbols = u"ABHLPabdeghlmpt";
-
-void AddWord(WdbBlock& block, std::u16string_view word, std::uint8_t header2) {
-  const auto record = EncodeWord(word, kSymbols, EvenBases(), header2);
-  block.body.insert(block.body.end(), record.begin(), record.end());
-}
-
-// Rows, numbered as the analysis adds them:
-//   block 1:  1 header, 2 "delta", 3 "Alpha", 4 a record that is not decoded (x nibble 8),
-//             5 "beta";
-//   block 2:  6 header, 7 "gamma", 8 "ALPHA", 9 "Beta", 10 "alpha", 11 a one-byte record;
-//   block 10: 12 header, 13 "ad" (or, with a wrong start byte, the Open stops there).
-ByteImage Fixture(std::uint8_t tenthStart = 0xC0) {
-  WdbBlock first;
-  AddWord(first, u"delta", 0x30);
-  AddWord(first, u"Alpha", 0x10);
-  first.body.insert(first.body.end(), {0x80, 0x20, 0x00, 0x11, 0x22, 0x33});
-  AddWord(first, u"beta", 0x20);
-  WdbBlock second;
-  AddWord(second, u"gamma", 0x07);
-  AddWord(second, u"ALPHA", 0x02);
-  AddWord(second, u"Beta", 0x05);
-  AddWord(second, u"alpha", 0x09);
-  second.body.push_back(0xC2);
-  WdbBlock tenth;
-  tenth.startByte = tenthStart;
-  AddWord(tenth, u"ad", 0x01);
-  return WdbBuilder()
-      .Bases(EvenBases())
-      .Symbols(kSymbols)
-      .Block(1, first)
-      .Block(2, second)
-      .Block(10, tenth)
-      .Build();
-}
-
-QStringList Numbers(std::initializer_list<int> rows) {
-  QStringList numbers;
-  for (int row : rows) numbers << QStringLiteral("%1").arg(row, 5, 10, QLatin1Char('0'));
-  return numbers;
-}
 
 // The header's menu as a right click on `column` opens it.
 QMenu* MenuAt(UiFixture& ui, int column) {
@@ -97,7 +52,7 @@ class HeaderMenuTest : public QObject {
   // offers every column, "#" always shown; the columns it shows stand before "full hex".
   void atRestTheListShowsTheEightColumnsAndTheMenuOffersAll() {
     UiFixture ui;
-    ui.Open(Fixture());
+    ui.Open(SortFixture());
     QHeaderView& header = *ui.WordList()->horizontalHeader();
     QList<int> shown;
     for (int place = 0; place < header.count(); ++place)
@@ -131,7 +86,7 @@ class HeaderMenuTest : public QObject {
     UiFixture ui;
     ui.Main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&ui.Main()));
-    ui.Open(Fixture());
+    ui.Open(SortFixture());
     QHeaderView& header = *ui.WordList()->horizontalHeader();
     Choose(ui, vorlex::kColumnDecoded, "sortDescendingAction");
     QCOMPARE(ui.Column(0), Numbers({1, 4, 2, 5, 3, 6, 11, 7, 9, 8, 10, 12, 13}));
@@ -159,7 +114,7 @@ class HeaderMenuTest : public QObject {
   // indicator away and keeps the order.
   void theFilterAFailedOpenAndAHiddenSortColumn() {
     UiFixture ui;
-    ui.Open(Fixture());
+    ui.Open(SortFixture());
     vorlex::ui::WordListModel& words = ui.Main().Words();
     std::vector<bool> matches(13, false);
     matches[1] = matches[2] = matches[7] = matches[9] = true;  // delta, Alpha, ALPHA, alpha
@@ -170,7 +125,7 @@ class HeaderMenuTest : public QObject {
     words.SetFilter(false);
     QCOMPARE(ui.Column(0), Numbers({1, 4, 2, 5, 3, 6, 11, 7, 9, 8, 10, 12, 13}));
 
-    ui.Open(Fixture(0x00));  // block 10 does not start as a block does
+    ui.Open(SortFixture(0x00));  // block 10 does not start as a block does
     QCOMPARE(ui.messages.size(), std::size_t{1});
     QCOMPARE(words.rowCount(), 11);
     ui.List().SortFromMenu(vorlex::kColumnBytes, SortDirection::kDescending);
