@@ -10,7 +10,9 @@ build=$1 file=$2 rounds=$3 times=$4
 shift 4
 for round in $(seq "$rounds"); do
   for form in "$@"; do
-    name=$form arguments="$form $file"
+    # A form of several options ("--words --sort decoded") is split at its blanks; its line is
+    # labelled with "_" for them ("--words_--sort_decoded"), so that each line stays one name.
+    name=${form// /_} arguments="$form $file"
     if [[ $form == *=* ]]; then name=${form%%=*} arguments=${form#*=}; fi
     # shellcheck disable=SC2086 # the arguments are split at blanks on purpose
     /usr/bin/time -q -f "$name %e s %M KB, cpu %U s + %S s" -a -o "$times" \

@@ -2,7 +2,8 @@
 //   - from the Open's confirmation to a painted window, on the 2 MB-block dictionary and on a
 //     64 KB dictionary;
 //   - a repaint of the log at the top, the middle, the bottom and far right in the longest line;
-//   - a click on the "decoded" column header;
+//   - a click on the "decoded" column header; a click on each column of the 1.68 M-row
+//     dictionary (sorted off the interface thread) and the longest pause of its event loop;
 //   - building and showing the hex view;
 //   - undo and redo of an edit of the 2 MB-block dictionary's log;
 //   - a caret step and a Backspace in its longest line (6.29 M characters), and the scroll range
@@ -35,6 +36,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -239,6 +241,42 @@ BENCHMARK(ColumnClick)
     ->Arg(vorlex::kColumnBlock)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// A click on each column of the 1.68 M-row dictionary, from the order the analysis added the
+// rows, until the list is painted: a list that long is sorted off the interface thread, which
+// keeps painting meanwhile. "longest_pause_ms" is the longest time the interface thread went
+// without handling its events during the sort (the event-loop timer's granularity included).
+void ColumnClickLongList(benchmark::State& state) {
+  Windows& w = TheWindows();
+  const int column = static_cast<int>(state.range(0));
+  double longestPause = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.OpenAndPaint(FindFile());
+    QElapsedTimer sinceLastEvent;
+    sinceLastEvent.start();
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+      longestPause =
+          std::max(longestPause, static_cast<double>(sinceLastEvent.nsecsElapsed()) / 1e6);
+      sinceLastEvent.restart();
+    });
+    beat.start(0);
+    state.ResumeTiming();
+    w.List().SortByColumn(column);
+    w.WordList().repaint();
+    state.PauseTiming();
+    beat.stop();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = w.Main().Words().rowCount();
+  state.counters["longest_pause_ms"] = longestPause;
+}
+BENCHMARK(ColumnClickLongList)
+    ->DenseRange(0, vorlex::kAllColumnCount - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 void HexViewShow(benchmark::State& state) {
   Windows& w = WithLargeOpened();

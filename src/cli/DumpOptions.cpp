@@ -1,6 +1,7 @@
 #include "DumpOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <iomanip>
 #include <sstream>
@@ -50,6 +51,26 @@ void CheckCombinations(const DumpOptions& options) {
     throw UsageError("--sort does not change a map");
   if (options.sortColumn && options.format == OutputFormat::kStats)
     throw UsageError("--sort does not change the statistics");
+  if ((options.descending || options.acrossBlocks) && !options.sortColumn)
+    throw UsageError(std::string(options.descending ? "--descending" : "--across-blocks") +
+                     " goes with --sort");
+  if (!options.columns.empty() &&
+      !IsOneOf(options.format, {OutputFormat::kText, OutputFormat::kJson, OutputFormat::kJsonLines,
+                                OutputFormat::kTsv}))
+    throw UsageError("--columns goes with the default output, --json, --jsonl or --tsv");
+}
+
+// A column named by its index or caption; throws UsageError(what + text) for any other text.
+int ParseColumn(const std::string& text, const std::string& what) {
+  if (!text.empty() && text.size() <= 2 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const int index = std::stoi(text);
+    if (index < kAllColumnCount) return index;
+  }
+  const std::string name = Normalised(text);
+  for (std::size_t i = 0; i < kAllColumnCaptions.size(); ++i)
+    if (name == kAllColumnCaptions[i]) return static_cast<int>(i);
+  throw UsageError(what + text);
 }
 
 void AddHelpLine(std::ostringstream& text, const std::string& name, const std::string& help) {
@@ -57,7 +78,7 @@ void AddHelpLine(std::ostringstream& text, const std::string& name, const std::s
   std::string line;
   bool first = true;
   while (std::getline(lines, line)) {
-    text << "  " << std::left << std::setw(14) << (first ? name : std::string()) << "  " << line
+    text << "  " << std::left << std::setw(15) << (first ? name : std::string()) << "  " << line
          << '\n';
     first = false;
   }
@@ -70,11 +91,24 @@ bool WritesDiff(OutputFormat format) {
 }
 
 int ParseSortColumn(const std::string& text) {
-  if (text.size() == 1 && text[0] >= '0' && text[0] <= '7') return text[0] - '0';
-  const std::string name = Normalised(text);
-  for (std::size_t i = 0; i < kColumnCaptions.size(); ++i)
-    if (name == kColumnCaptions[i]) return static_cast<int>(i);
-  throw UsageError("unknown column for --sort: " + text);
+  return ParseColumn(text, "unknown column for --sort: ");
+}
+
+std::vector<int> ParseColumns(const std::string& text) {
+  std::vector<int> columns;
+  if (Normalised(text) == "all") {
+    for (int column = 0; column < kAllColumnCount; ++column) columns.push_back(column);
+    return columns;
+  }
+  std::istringstream items(text + ",");  // the comma makes an empty last item show
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    const int column = ParseColumn(item, "unknown column for --columns: ");
+    if (std::find(columns.begin(), columns.end(), column) != columns.end())
+      throw UsageError("column given twice in --columns: " + item);
+    columns.push_back(column);
+  }
+  return columns;
 }
 
 DumpOptions ParseDumpOptions(const std::vector<std::string>& arguments) {
@@ -99,6 +133,10 @@ DumpOptions ParseDumpOptions(const std::vector<std::string>& arguments) {
   std::vector<std::string> diff;
   CLI::Option* diffOption = app.add_option("--diff", diff)->expected(2);
   app.add_flag("--all", options.all)->disable_flag_override();
+  app.add_flag("--descending", options.descending)->disable_flag_override();
+  app.add_flag("--across-blocks", options.acrossBlocks)->disable_flag_override();
+  std::string columns;
+  CLI::Option* columnsOption = app.add_option("--columns", columns);
   app.add_option("file", options.file);  // "-" stands for standard input
 
   // CLI11 takes the arguments last to first.
@@ -110,6 +148,7 @@ DumpOptions ParseDumpOptions(const std::vector<std::string>& arguments) {
   }
   if (sortOption->count() > 0) options.sortColumn = ParseSortColumn(sort);
   if (diffOption->count() > 0) options.diff = std::pair(diff[0], diff[1]);
+  if (columnsOption->count() > 0) options.columns = ParseColumns(columns);
   if (options.help || options.version) return options;
   CheckCombinations(options);
   return options;
@@ -120,7 +159,8 @@ std::string DumpSynopsis() {
   for (const OutputForm& form : kOutputForms)
     forms += (forms.empty() ? "" : " | ") + std::string(form.option);
   return "Usage: vorlex-dump [" + forms +
-         "] [--sort COLUMN] [--hex] [--log] FILE | --diff A B [--all]\n";
+         "] [--sort COLUMN [--descending] [--across-blocks]] [--columns LIST] [--hex] [--log] "
+         "FILE | --diff A B [--all]\n";
 }
 
 std::string DumpUsage() {
@@ -130,13 +170,24 @@ std::string DumpUsage() {
           "rows. FILE - reads the file from standard input.\n\n";
   for (const OutputForm& form : kOutputForms) AddHelpLine(text, form.option, form.help);
   AddHelpLine(text, "--sort COLUMN",
-              "one click on a column header after the analysis: an index 0-7 or\n"
-              "a caption (#, blk, \"# in blk\", x, len, unknown, decoded, \"full hex\")");
+              "one click on a column header after the analysis: an index 0-10 or\n"
+              "a caption (#, blk, \"# in blk\", x, len, unknown, decoded, \"full hex\",\n"
+              "letters, offset, bytes)");
   AddHelpLine(text, "--diff A B",
               "compare two dictionaries: the header fields that differ, then the\n"
               "records removed, added and changed (block, x, len or unknown),\n"
               "paired by decoded word, and their counts; as text, --tsv or --json");
   AddHelpLine(text, "--all", "with --diff, list the records that did not change too");
+  AddHelpLine(text, "--descending",
+              "with --sort: the header menu's \"Sort descending\" instead of a click;\n"
+              "number columns (#, \"# in blk\", letters, offset, bytes) by value");
+  AddHelpLine(text, "--across-blocks",
+              "with --sort: one sort over the whole list instead of block by block\n"
+              "(ascending unless --descending); number columns by value");
+  AddHelpLine(text, "--columns LIST",
+              "the columns of the rows in the default output, --json, --jsonl\n"
+              "and --tsv: captions or indices as for --sort, comma-separated,\n"
+              "or all; by default the first eight, # to \"full hex\"");
   AddHelpLine(text, "--hex", "add the hex dump of the file (15 bytes a line)");
   AddHelpLine(text, "--log", "add the trace of the header and the blocks (--json always has it)");
   AddHelpLine(text, "--help", "print this help and exit");

@@ -46,6 +46,9 @@ inline constexpr OutputForm kOutputForms[] = {
 struct DumpOptions {
   OutputFormat format = OutputFormat::kText;
   std::optional<int> sortColumn;  // one column click after the analysis
+  bool descending = false;        // with sortColumn: the menu's descending sort instead
+  bool acrossBlocks = false;      // with sortColumn: the menu's sort over the whole list
+  std::vector<int> columns;       // the columns of the rows; empty: the columns at rest
   bool hex = false;
   bool log = false;
   bool help = false;
@@ -69,9 +72,13 @@ class UsageError : public std::runtime_error {
 // Parses the arguments after the program name. Throws UsageError.
 DumpOptions ParseDumpOptions(const std::vector<std::string>& arguments);
 
-// The column of "--sort": an index 0 to 7 or a caption such as "decoded" or "full hex"
+// The column of "--sort": an index 0 to 10 or a caption such as "decoded" or "full hex"
 // ("full-hex" and "full_hex" too, any case). Throws UsageError.
 int ParseSortColumn(const std::string& text);
+
+// The columns of "--columns": captions or indices as for --sort, comma-separated, each once, or
+// "all". Throws UsageError.
+std::vector<int> ParseColumns(const std::string& text);
 
 // The one-line synopsis that starts --help and follows a usage error.
 std::string DumpSynopsis();

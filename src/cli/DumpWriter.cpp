@@ -1,7 +1,6 @@
 #include "DumpWriter.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 
 #include "rows/WordRow.h"
@@ -102,8 +101,11 @@ void DumpWriter::JsonLines() {
 }
 
 RowsWriter DumpWriter::Rows() {
-  if (content_.order.empty()) return RowsWriter(out_, content_.outputs.rows);
-  return RowsWriter(out_, content_.outputs.rows, content_.order);
+  RowsWriter writer = content_.order.empty()
+                          ? RowsWriter(out_, content_.outputs.rows)
+                          : RowsWriter(out_, content_.outputs.rows, content_.order);
+  writer.SetColumns(columns_);
+  return writer;
 }
 
 void DumpWriter::Tsv() {
@@ -134,25 +136,26 @@ void DumpWriter::Map() {
 
 void DumpWriter::TextTable() {
   const RowStore& rows = content_.outputs.rows;
-  const std::vector<std::u16string> captions = RowsWriter::Captions();
-  std::array<std::size_t, kColumnCount> widths{};
-  for (int column = 0; column < kColumnCount; ++column) widths[column] = Width(captions[column]);
+  const std::size_t count = columns_.size();
+  const std::vector<std::u16string> captions = Rows().ColumnCaptions();
+  std::vector<std::size_t> widths(count);
+  for (std::size_t k = 0; k < count; ++k) widths[k] = Width(captions[k]);
   rows.ForEach(content_.order, [&](std::uint32_t row) {
-    const RowStore::RowCells cells = rows.Cells(row);
-    for (int column = 0; column < kColumnCount - 1; ++column)
-      widths[column] = std::max(widths[column], Width(cells[column]));
+    const RowStore::ChosenCells chosen = rows.Cells(row, columns_);
+    for (std::size_t k = 0; k + 1 < count; ++k)
+      widths[k] = std::max(widths[k], Width(chosen.cells[k]));
   });
   auto lineOut = [&](std::span<const std::u16string> cells) {
-    for (int column = 0; column < kColumnCount; ++column) {
-      const std::u16string& text = cells[static_cast<std::size_t>(column)];
-      out_.Text(text, Escape::kVisible);
+    for (std::size_t k = 0; k < count; ++k) {
+      out_.Text(cells[k], Escape::kVisible);
       out_.EndText(Escape::kVisible);
-      if (column < kColumnCount - 1) out_.Raw(std::string(widths[column] - Width(text) + 2, ' '));
+      if (k + 1 < count) out_.Raw(std::string(widths[k] - Width(cells[k]) + 2, ' '));
     }
     out_.Raw("\n");
   };
   lineOut(captions);
-  rows.ForEach(content_.order, [&](std::uint32_t row) { lineOut(rows.Cells(row)); });
+  rows.ForEach(content_.order,
+               [&](std::uint32_t row) { lineOut(rows.Cells(row, columns_).Span()); });
 }
 
 void DumpWriter::Text(bool withHex, bool withLog) {

@@ -29,6 +29,10 @@ class DumpWriter {
  public:
   DumpWriter(Utf8Output& out, const DumpContent& content) : out_(out), content_(content) {}
 
+  // The columns of the rows in TSV, JSON, JSON lines and the text table (RowsWriter::SetColumns);
+  // by default the columns at rest.
+  void SetColumns(std::vector<int> columns) { columns_ = std::move(columns); }
+
   void Json(bool withHex);
   // A line with the header fields and the error, a line per row, and a line with the error
   // after a failure.
@@ -52,6 +56,7 @@ class DumpWriter {
 
   Utf8Output& out_;
   const DumpContent& content_;
+  std::vector<int> columns_ = RowsWriter::DefaultColumns();
 };
 
 }  // namespace vorlex::cli

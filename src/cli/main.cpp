@@ -82,15 +82,24 @@ int main(int argc, char** argv) {
   if (needsOrder && options.sortColumn) {
     const vorlex::TextCollator collator;
     vorlex::RowOrder rowOrder(collator);
-    rowOrder.ColumnClick(
-        order, [&](std::uint32_t row, int column) { return outputs.rows.Cell(row, column); },
-        *options.sortColumn);
+    const vorlex::RowOrder::CellText cell = [&](std::uint32_t row, int column) {
+      return outputs.rows.Cell(row, column);
+    };
+    if (options.descending || options.acrossBlocks)
+      rowOrder.SortFromMenu(order, cell,
+                            {*options.sortColumn,
+                             options.descending ? vorlex::SortDirection::kDescending
+                                                : vorlex::SortDirection::kAscending,
+                             !options.acrossBlocks});
+    else
+      rowOrder.ColumnClick(order, cell, *options.sortColumn);
   }
 
   vorlex::Utf8Output out(stdout);
   const vorlex::cli::DumpContent content{outputs, order, analysis.FileData(), analysis.Map(),
                                          error};
   vorlex::cli::DumpWriter writer(out, content);
+  if (!options.columns.empty()) writer.SetColumns(options.columns);
   switch (options.format) {
     case vorlex::cli::OutputFormat::kJson:
       writer.Json(options.hex);

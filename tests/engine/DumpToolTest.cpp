@@ -365,6 +365,13 @@ TEST_F(DumpToolTest, UsageErrorsNameTheReasonAndWhereToReadMore) {
       {"--words --log x", "--log goes with"},
       {"--jsonl --json x", "--json excludes --jsonl"},
       {"--jsonl --hex x", "--hex goes with"},
+      {"--sort 11 x", "unknown column for --sort: 11"},
+      {"--descending x", "--descending goes with --sort"},
+      {"--tsv --across-blocks x", "--across-blocks goes with --sort"},
+      {"--words --columns decoded x", "--columns goes with"},
+      {"--tsv --columns decoded,nine x", "unknown column for --columns: nine"},
+      {"--tsv --columns decoded,,x x", "unknown column for --columns: "},
+      {"--tsv --columns x,X x", "column given twice in --columns: X"},
   };
   for (const auto& [arguments, reason] : cases) {
     const Result result = Dump(arguments);
@@ -388,6 +395,64 @@ TEST_F(DumpToolTest, UsageErrorsNameTheReasonAndWhereToReadMore) {
   const fs::path file = Write(WorkedSplit());
   EXPECT_EQ(Dump(file.string() + " --words").status, 0);
   EXPECT_EQ(Dump("--words -- " + file.string()).status, 0);
+}
+
+// --columns: the captions of the columns at rest, named one by one, give every form byte for
+// byte as without the option; "all" adds letters, offset and bytes, whose captions, read back
+// from the TSV header and given again, give the same output; any choice keeps the cells of its
+// columns in its order.
+TEST_F(DumpToolTest, ColumnsRoundTrip) {
+  const ByteImage image = EncodeDictionary({u"Gamma", u"beta", u"Alpha", u"delta"});
+  const fs::path file = Write(image);
+  const std::string atRest = "'#,blk,# in blk,x,len,unknown,decoded,full-hex'";
+  for (const char* form : {"--tsv", "--json", "--jsonl", "", "--sort decoded --tsv"}) {
+    const std::string plain = Dump(std::string(form) + " " + file.string()).out;
+    EXPECT_EQ(Dump(std::string(form) + " --columns " + atRest + " " + file.string()).out, plain)
+        << form;
+  }
+  const Result all = Dump("--tsv --columns all " + file.string());
+  ASSERT_EQ(all.status, 0) << all.err;
+  std::istringstream lines(all.out);
+  std::string header;
+  std::getline(lines, header);
+  EXPECT_EQ(header, "#\tblk\t# in blk\tx\tlen\tunknown\tdecoded\tfull hex\tletters\toffset\tbytes");
+  std::string list = header;
+  std::replace(list.begin(), list.end(), '\t', ',');
+  EXPECT_EQ(Dump("--tsv --columns '" + list + "' " + file.string()).out, all.out);
+  // Each line holds the cells the analysis makes, in the order asked for.
+  const auto run = RunImage(image);
+  const std::vector<int> chosen{kColumnOffset, kColumnDecoded, kColumnLetters, kColumnBytes};
+  const Result some = Dump("--tsv --columns offset,decoded,8,BYTES " + file.string());
+  std::istringstream someLines(some.out);
+  std::string line;
+  std::getline(someLines, line);
+  EXPECT_EQ(line, "offset\tdecoded\tletters\tbytes");
+  for (std::size_t row = 0; row < run->out.rows.Size(); ++row) {
+    std::string expected;
+    for (const int column : chosen) {
+      std::string cell = Utf16ToUtf8(run->out.rows.Cell(row, column));
+      if (column == kColumnDecoded && run->out.rows.Row(row).blockHeader)
+        cell = "\\u0001" + cell.substr(1, cell.size() - 2) + "\\u0001";
+      expected += (expected.empty() ? "" : "\t") + cell;
+    }
+    ASSERT_TRUE(std::getline(someLines, line));
+    EXPECT_EQ(line, expected) << row;
+  }
+  // JSON lines keep the keys in that order; the text table lines them up.
+  const std::string jsonl = Dump("--jsonl --columns letters,# " + file.string()).out;
+  EXPECT_NE(jsonl.find("\n{\"letters\": \"--\", \"#\": \"00001\"}\n"), std::string::npos) << jsonl;
+  const std::string text = Dump("--columns bytes,decoded " + file.string()).out;
+  EXPECT_NE(text.find("\nbytes  decoded\n--     \u2401"), std::string::npos) << text;
+}
+
+// --descending and --across-blocks give the menu's orders: letters by value, ties in list order.
+TEST_F(DumpToolTest, SortsOfTheHeaderMenu) {
+  const fs::path file =
+      Write(EncodeDictionary({u"ab", u"abcd", u"a", u"abc", u"abcd", u"abcde", u"b"}));
+  EXPECT_EQ(Dump("--words --sort letters --descending --across-blocks " + file.string()).out,
+            "abcde\nabcd\nabcd\nabc\nab\na\nb\n");
+  EXPECT_EQ(Dump("--words --sort letters --across-blocks " + file.string()).out,
+            "a\nb\nab\nabc\nabcd\nabcd\nabcde\n");
 }
 
 TEST_F(DumpToolTest, MapSpansMatchTheBytesAndTheRows) {

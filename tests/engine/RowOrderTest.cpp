@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <random>
 
 #include "AnalysisRun.h"
@@ -121,6 +122,53 @@ TEST_F(ColumnClickTest, OrdersByBlockAndWithinEachBlockByTheClickedColumn) {
   EXPECT_EQ(Click(4), (Order{"[01]", "", "Beta", "alpha", "Gamma", "[03]", "delta", "Alpha"}));
 }
 
+// The columns shown on request: the word's letters (0 for a record without a decoded word), the
+// record's offset in the file as the hex view writes it, and its bytes with the header; a block
+// header row has its block's start byte as offset and no letters or bytes.
+TEST_F(ColumnClickTest, LettersOffsetAndBytesOfEachRow) {
+  const std::uint32_t base = WdbBuilder().Symbols(u"ABGabdeghlmpt").BlocksBase();
+  auto hex = [](std::uint32_t offset) { return HexNumber(offset, 8); };
+  struct Expected {
+    std::string letters, offset, bytes;
+  };
+  // Block 1: its start byte, Beta (3 + 4 bytes), alpha (3 + 5), the x = 8 record (6), Gamma
+  // (3 + 5), the terminator; block 2: start byte and terminator; block 3: delta, Alpha.
+  const std::vector<Expected> expected{{"--", hex(base), "--"},    {"4", hex(base + 1), "7"},
+                                       {"5", hex(base + 8), "8"},  {"0", hex(base + 16), "6"},
+                                       {"5", hex(base + 22), "8"}, {"--", hex(base + 33), "--"},
+                                       {"5", hex(base + 34), "8"}, {"5", hex(base + 42), "8"}};
+  const RowStore& rows = run_->out.rows;
+  ASSERT_EQ(rows.Size(), expected.size());
+  for (std::size_t row = 0; row < expected.size(); ++row) {
+    EXPECT_EQ(Utf16ToUtf8(rows.Cell(row, kColumnLetters)), expected[row].letters) << row;
+    EXPECT_EQ(Utf16ToUtf8(rows.Cell(row, kColumnOffset)), expected[row].offset) << row;
+    EXPECT_EQ(Utf16ToUtf8(rows.Cell(row, kColumnBytes)), expected[row].bytes) << row;
+  }
+}
+
+// The menu's orders of the small dictionary: "letters" by value across the blocks; descending
+// by "decoded" with the blocks together, each block's own row staying on top.
+TEST_F(ColumnClickTest, MenuSortsByValueAndKeepsBlockRowsOnTop) {
+  auto sorted = [&](SortChoice choice) {
+    std::vector<std::uint32_t> order(run_->out.rows.Size());
+    std::iota(order.begin(), order.end(), 0u);
+    RowOrder rowOrder(collator_);
+    rowOrder.SortFromMenu(
+        order, [&](std::uint32_t row, int c) { return run_->out.rows.Cell(row, c); }, choice);
+    return order;
+  };
+  using Order = std::vector<std::uint32_t>;
+  // Letters: -- -- 0 4 5 5 5 5, ties in list order.
+  EXPECT_EQ(sorted({kColumnLetters, SortDirection::kAscending, false}),
+            (Order{0, 5, 3, 1, 2, 4, 6, 7}));
+  EXPECT_EQ(sorted({kColumnLetters, SortDirection::kDescending, false}),
+            (Order{2, 4, 6, 7, 1, 3, 0, 5}));
+  // Decoded, descending, blocks together: the mirror image of the click within each block (the
+  // empty cell first, then Gamma, Beta, alpha), each block's own row still on top.
+  EXPECT_EQ(sorted({kColumnDecoded, SortDirection::kDescending, true}),
+            (Order{0, 3, 4, 1, 2, 5, 6, 7}));
+}
+
 TEST(ColumnClick, AnEmptyListStaysEmptyAndSortColumnEndsAtOne) {
   const TextCollator collator("");
   RowOrder rowOrder(collator);
@@ -218,6 +266,91 @@ TEST(ColumnClick, LongSharedKeyBeginningsAndLateVarietySortAsTwoStableSorts) {
       rowOrder.ColumnClick(order, cell, column);
       EXPECT_EQ(order, TwoStableSorts(start, cell, column, collator))
           << "column " << column << ", " << start.size() << " rows shown";
+    }
+  }
+}
+
+// What plain stable sorts give for a sort from the menu: by the column's value (number columns;
+// no number lowest) or the compare rule, greater-than for descending; then, with the blocks
+// together, by block with each block's own row ("# in blk" 000) first.
+template <typename Cell>
+std::vector<std::uint32_t> PlainMenuSort(std::vector<std::uint32_t> order, const Cell& cell,
+                                         SortChoice choice, const TextCollator& collator) {
+  std::vector<std::optional<std::uint64_t>> numbers(order.size());
+  std::vector<std::pair<int, bool>> blocks(order.size());
+  for (const std::uint32_t row : order) {
+    const std::string text = Utf16ToUtf8(cell(row, choice.column));
+    const bool hex = choice.column == kColumnOffset;
+    if (IsNumberColumn(choice.column) && !text.empty() &&
+        text.find_first_not_of(hex ? "0123456789ABCDEF" : "0123456789") == std::string::npos)
+      numbers[row] = std::stoull(text, nullptr, hex ? 16 : 10);
+    blocks[row] = {std::stoi(Utf16ToUtf8(cell(row, kColumnBlock))),
+                   cell(row, kColumnInBlock) != u"000"};
+  }
+  auto less = [&](std::uint32_t a, std::uint32_t b) {
+    if (IsNumberColumn(choice.column)) return numbers[a] < numbers[b];  // nullopt is lowest
+    return CompareCells(cell(a, choice.column), cell(b, choice.column), choice.column, collator) <
+           0;
+  };
+  if (choice.direction == SortDirection::kAscending)
+    std::stable_sort(order.begin(), order.end(), less);
+  else
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return less(b, a); });
+  if (choice.blocksTogether)
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return blocks[a] < blocks[b]; });
+  return order;
+}
+
+// A long list (made on two threads) in a shuffled display order, with block header rows, empty
+// and marked cells, ties and numbers of different lengths: the click and every order of the
+// menu give exactly what plain stable sorts give, for a column of few texts, one of many texts
+// and the number columns, decimal and hex.
+TEST(MenuSort, EveryOrderOfEveryColumnKindIsAPlainStableSort) {
+  const TextCollator collator("");
+  std::mt19937 random(23);
+  constexpr std::uint32_t kRows = 50000;
+  const std::vector<std::u16string> stems{u"apple",  u"Apple",  u"äpple", u"zebra",
+                                          u"éclair", u"eclair", u"mango", u""};
+  std::vector<std::array<std::u16string, kAllColumnCount>> cells(kRows);
+  for (std::uint32_t row = 0; row < kRows; ++row) {
+    auto& c = cells[row];
+    const bool header = random() % 100 == 0;
+    c[kColumnNumber] = Widen(PaddedDecimal(row + 1, 5));
+    c[kColumnBlock] = Widen(PaddedDecimal(1 + random() % 10, 2));
+    c[kColumnInBlock] = Widen(PaddedDecimal(header ? 0 : 1 + random() % 1200, 3));
+    c[kColumnX] =
+        header ? std::u16string(1, u'\0') : std::u16string(1, u"0123456789ABCDEF"[random() % 16]);
+    std::u16string word = stems[random() % stems.size()];
+    if (!word.empty() && random() % 2 == 0) word += Widen(std::to_string(random() % 3000));
+    c[kColumnDecoded] = header ? u"\x01------- Block \x01" : word;
+    c[kColumnLetters] = header ? u"--" : Widen(std::to_string(word.size()));
+    c[kColumnOffset] = Widen(HexNumber(random() % 0x30000, 8));
+    c[kColumnBytes] = header ? u"--" : Widen(std::to_string(3 + word.size()));
+  }
+  auto cell = [&](std::uint32_t row, int column) { return cells[row][column]; };
+  std::vector<std::uint32_t> shuffled(kRows);
+  std::iota(shuffled.begin(), shuffled.end(), 0u);
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  const SortChoice choices[] = {{0, SortDirection::kDescending, true},
+                                {0, SortDirection::kAscending, false},
+                                {0, SortDirection::kDescending, false}};
+  for (const int column :
+       {kColumnNumber, kColumnInBlock, kColumnX, kColumnDecoded, kColumnLetters, kColumnOffset}) {
+    std::vector<std::uint32_t> order = shuffled;
+    RowOrder(collator).ColumnClick(order, cell, column);
+    EXPECT_EQ(order, TwoStableSorts(shuffled, cell, column, collator)) << "click " << column;
+    for (SortChoice choice : choices) {
+      choice.column = column;
+      order = shuffled;
+      RowOrder rowOrder(collator);
+      rowOrder.SortFromMenu(order, cell, choice);
+      EXPECT_EQ(order, PlainMenuSort(shuffled, cell, choice, collator))
+          << "column " << column
+          << (choice.direction == SortDirection::kDescending ? " down" : " up")
+          << (choice.blocksTogether ? " in blocks" : " across blocks");
+      EXPECT_EQ(rowOrder.SortColumn(), choice.blocksTogether ? 1 : column);
     }
   }
 }

@@ -55,18 +55,19 @@ TEST(CompletionTest, OptionsComeFromTheHelp) {
   const std::string help = RunCommand(ShellQuoted(VORLEX_DUMP) + " --help").out;
   for (const char* option :
        {"--json", "--jsonl", "--tsv", "--words", "--summary", "--map", "--stats", "--sort",
-        "--diff", "--all", "--hex", "--log", "--help", "--version"}) {
+        "--descending", "--across-blocks", "--columns", "--diff", "--all", "--hex", "--log",
+        "--help", "--version"}) {
     EXPECT_NE(std::find(all.begin(), all.end(), option), all.end()) << option;
     EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
   }
-  EXPECT_EQ(all.size(), 14u);
+  EXPECT_EQ(all.size(), 17u);
   EXPECT_EQ(Complete({"--js"}), (std::vector<std::string>{"--json", "--jsonl"}));
 }
 
 TEST(CompletionTest, SortOffersTheCaptionsInOneWord) {
   // Every caption, a blank written as "-" and "#" escaped, so that the shell passes it whole.
   std::vector<std::string> captions;
-  for (const char* caption : kColumnCaptions) {
+  for (const char* caption : kAllColumnCaptions) {
     std::string word = caption;
     std::replace(word.begin(), word.end(), ' ', '-');
     captions.push_back(word[0] == '#' ? "\\" + word : word);
@@ -74,6 +75,10 @@ TEST(CompletionTest, SortOffersTheCaptionsInOneWord) {
   EXPECT_EQ(Complete({"--sort", ""}), captions);
   EXPECT_EQ(Complete({"--json", "--sort", "f"}), std::vector<std::string>{"full-hex"});
   EXPECT_EQ(Complete({"--sort", "d"}), std::vector<std::string>{"decoded"});
+  // --columns takes the same captions, or all of them at once.
+  captions.push_back("all");
+  EXPECT_EQ(Complete({"--tsv", "--columns", ""}), captions);
+  EXPECT_EQ(Complete({"--columns", "le"}), (std::vector<std::string>{"len", "letters"}));
   // The tool takes each of them.
   for (const char* caption : {"'#'", "blk", "'#-in-blk'", "full-hex"})
     EXPECT_EQ(RunCommand(ShellQuoted(VORLEX_DUMP) + " --words --sort " + caption + " " +

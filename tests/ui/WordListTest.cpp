@@ -8,60 +8,15 @@
 #include <QTest>
 #include <numeric>
 
+#include "SortFixture.h"
 #include "UiFixture.h"
-#include "WdbBuilder.h"
 #include "WdbDictionary.h"
 
-using vorlex::ByteImage;
-using vorlex::testing::EncodeWord;
-using vorlex::testing::EvenBases;
-using vorlex::testing::WdbBlock;
-using vorlex::testing::WdbBuilder;
+using vorlex::ui::testing::Numbers;
+using vorlex::ui::testing::SortFixture;
 using vorlex::ui::testing::UiFixture;
 
 namespace {
-
-const std::u16string kSymbols = u"ABHLPabdeghlmpt";
-
-void AddWord(WdbBlock& block, std::u16string_view word, std::uint8_t header2,
-             std::uint8_t header3 = 0) {
-  const auto record = EncodeWord(word, kSymbols, EvenBases(), header2, header3);
-  block.body.insert(block.body.end(), record.begin(), record.end());
-}
-
-// Rows, numbered as the analysis adds them:
-//   block 1:  1 header, 2 "delta", 3 "Alpha", 4 a record that is not decoded (x nibble 8),
-//             5 "beta";
-//   block 2:  6 header, 7 "gamma", 8 "ALPHA", 9 "Beta", 10 "alpha", 11 a one-byte record;
-//   block 10: 12 header, 13 "ad".
-ByteImage SortFixture() {
-  WdbBlock first;
-  AddWord(first, u"delta", 0x30, 0x01);
-  AddWord(first, u"Alpha", 0x10);
-  first.body.insert(first.body.end(), {0x80, 0x20, 0x00, 0x11, 0x22, 0x33});
-  AddWord(first, u"beta", 0x20, 0x05);
-  WdbBlock second;
-  AddWord(second, u"gamma", 0x07);
-  AddWord(second, u"ALPHA", 0x02);
-  AddWord(second, u"Beta", 0x05);
-  AddWord(second, u"alpha", 0x09);
-  second.body.push_back(0xC2);  // cut short: a record of its first byte alone
-  WdbBlock tenth;
-  AddWord(tenth, u"ad", 0x01);
-  return WdbBuilder()
-      .Bases(EvenBases())
-      .Symbols(kSymbols)
-      .Block(1, first)
-      .Block(2, second)
-      .Block(10, tenth)
-      .Build();
-}
-
-QStringList Numbers(std::initializer_list<int> rows) {
-  QStringList numbers;
-  for (int row : rows) numbers << QStringLiteral("%1").arg(row, 5, 10, QLatin1Char('0'));
-  return numbers;
-}
 
 void ClickHeader(UiFixture& ui, int column) {
   QHeaderView* header = ui.WordList()->horizontalHeader();
@@ -341,7 +296,7 @@ class WordListTest : public QObject {
     ui.Open(SortFixture());
     const vorlex::ui::WordListModel& words = ui.Main().Words();
     QStringList tips;
-    for (int column = 0; column < 8; ++column) {
+    for (int column = 0; column < vorlex::kAllColumnCount; ++column) {
       const QString caption = words.headerData(column, Qt::Horizontal).toString();
       const QString tip = words.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
       QVERIFY2(tip.startsWith(caption + QStringLiteral(": ")), qPrintable(tip));
@@ -349,7 +304,7 @@ class WordListTest : public QObject {
     }
     QCOMPARE(tips.at(4), QStringLiteral("len: low four bits of the record's first byte"));
     tips.removeDuplicates();
-    QCOMPARE(tips.size(), 8);
+    QCOMPARE(tips.size(), vorlex::kAllColumnCount);
 
     QHeaderView& header = *ui.WordList()->horizontalHeader();
     QVERIFY(!header.isSortIndicatorShown());  // at rest as before: no column marked

@@ -74,6 +74,41 @@ void RowOrder::ColumnClick(std::vector<std::uint32_t>& order, const CellText& ce
   Sort(order, cell);
 }
 
+std::uint64_t NumberKey(std::u16string_view cell, int column) {
+  const unsigned radix = column == kColumnOffset ? 16 : 10;
+  if (cell.empty()) return 0;
+  std::uint64_t value = 0;
+  for (const char16_t c : cell) {
+    unsigned digit;
+    if (c >= u'0' && c <= u'9')
+      digit = c - u'0';
+    else if (radix == 16 && c >= u'A' && c <= u'F')
+      digit = c - u'A' + 10;
+    else
+      return 0;
+    // No cell of the list comes near; a longer one keeps the largest value.
+    value = value > (UINT64_MAX - 2) / radix ? UINT64_MAX - 1 : value * radix + digit;
+  }
+  return value + 1;
+}
+
+void RowOrder::SortFromMenu(std::vector<std::uint32_t>& order, const CellText& cell,
+                            SortChoice choice) {
+  // A stable descending sort is the mirror image of a stable ascending sort of the list read
+  // backwards: equal rows, reversed twice, keep their order.
+  const bool descending = choice.direction == SortDirection::kDescending;
+  if (descending) std::reverse(order.begin(), order.end());
+  sortColumn_ = choice.column;
+  if (IsNumberColumn(choice.column))
+    SortByNumbers(order, cell);
+  else
+    Sort(order, cell);
+  if (descending) std::reverse(order.begin(), order.end());
+  if (!choice.blocksTogether) return;
+  sortColumn_ = 1;
+  GroupByBlock(order, cell);
+}
+
 namespace {
 
 // Lists with fewer rows than this are ordered on one thread.
@@ -321,6 +356,55 @@ class RowOrder::PrefixSort {
   int column_;
   std::vector<Entry> entries_;
 };
+
+namespace {
+
+// Sorts `order` stably by a 64-bit key of each row, keyOf(row id), made in row order where the
+// order holds each row once, on two threads for a long list.
+template <typename KeyOf>
+void SortByKeys(std::vector<std::uint32_t>& order, KeyOf&& keyOf) {
+#pragma pack(push, 4)
+  struct Entry {
+    std::uint64_t key;
+    std::uint32_t position;
+  };
+#pragma pack(pop)
+  const std::size_t n = order.size();
+  const std::vector<std::uint32_t> visit = PositionsByRow(order, IsPermutation(order));
+  std::vector<Entry> entries(n);
+  auto fill = [&](std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k < last; ++k) {
+      PrefetchSlots(visit, k, order, entries.data());
+      const std::uint32_t i = visit[k];
+      entries[i] = {keyOf(order[i]), i};
+    }
+  };
+  if (n < kParallelRows)
+    fill(0, n);
+  else
+    RunOnTwoThreads([&] { fill(0, n / 2); }, [&] { fill(n / 2, n); });
+  SortOnTwoThreads(entries, [](const Entry& a, const Entry& b) {
+    return a.key != b.key ? a.key < b.key : a.position < b.position;
+  });
+  std::vector<std::uint32_t> sorted(n);
+  for (std::size_t i = 0; i < n; ++i) sorted[i] = order[entries[i].position];
+  order.swap(sorted);
+}
+
+}  // namespace
+
+void RowOrder::SortByNumbers(std::vector<std::uint32_t>& order, const CellText& cell) const {
+  const int column = sortColumn_;
+  SortByKeys(order, [&](std::uint32_t row) { return NumberKey(cell(row, column), column); });
+}
+
+// Block by block in block order, each block's own row ("# in blk" 000) before its word rows.
+void RowOrder::GroupByBlock(std::vector<std::uint32_t>& order, const CellText& cell) const {
+  SortByKeys(order, [&](std::uint32_t row) {
+    const bool blockHeader = NumberKey(cell(row, kColumnInBlock), kColumnInBlock) == 1;
+    return NumberKey(cell(row, kColumnBlock), kColumnBlock) * 2 + (blockHeader ? 0 : 1);
+  });
+}
 
 // A stable sort whose less-than is "compare < 0". Each cell's rank and collation key are made
 // once, in row order where it can, so the sort compares bytes instead of collating texts again

@@ -1,6 +1,7 @@
 #pragma once
 // The order of the word list after a click on a column header: a stable sort by the clicked
-// column, then a stable sort by the column "blk".
+// column, then a stable sort by the column "blk". Beside it, the sorts of the header's menu:
+// either direction, number columns by value, with the blocks kept together or not.
 
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "rows/TextCollator.h"
+#include "rows/WordRow.h"
 
 namespace vorlex {
 
@@ -16,6 +18,21 @@ namespace vorlex {
 // empty cell), then a cell beginning with U+0001 goes first, then the text comparison.
 int CompareCells(std::u16string_view a, std::u16string_view b, int column,
                  const TextCollator& collator);
+
+enum class SortDirection { kAscending, kDescending };
+
+// A sort chosen from the header's menu.
+struct SortChoice {
+  int column = kColumnNumber;
+  SortDirection direction = SortDirection::kAscending;
+  // On: the rows stay grouped by block in block order, each block's own row first, and are
+  // sorted within their block. Off: one sort over the whole list.
+  bool blocksTogether = true;
+};
+
+// What a cell of a number column ("#", "# in blk", "letters", "offset", "bytes") sorts by:
+// 0 for a cell that holds no number (a block header row's "--"), else the number plus one.
+std::uint64_t NumberKey(std::u16string_view cell, int column);
 
 class RowOrder {
  public:
@@ -29,13 +46,23 @@ class RowOrder {
   // sets it to 1 and sorts again. Each sort is stable with "compare < 0" as its less-than.
   void ColumnClick(std::vector<std::uint32_t>& order, const CellText& cell, int column);
 
-  // The column the last sort ordered by: 0 until the first click, then 1.
+  // A sort from the header's menu over `order`. Every mode is stable: rows that compare equal
+  // keep their order in `order`. Number columns are ordered by value; any other column by the
+  // compare rule, descending being its mirror image (empty cells first, marked cells last).
+  // With the blocks together, a last stable sort groups the rows by block, each block's header
+  // row first.
+  void SortFromMenu(std::vector<std::uint32_t>& order, const CellText& cell, SortChoice choice);
+
+  // The column the last sort ordered by: 0 until the first click, then 1 (also after a menu
+  // sort with the blocks together; the menu's column after one across the blocks).
   int SortColumn() const { return sortColumn_; }
 
  private:
   class FewKeys;
   class PrefixSort;
   void Sort(std::vector<std::uint32_t>& order, const CellText& cell) const;
+  void SortByNumbers(std::vector<std::uint32_t>& order, const CellText& cell) const;
+  void GroupByBlock(std::vector<std::uint32_t>& order, const CellText& cell) const;
   bool SortByFewKeys(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
   void SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
 

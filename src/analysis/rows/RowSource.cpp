@@ -29,6 +29,8 @@ std::u16string RowSource::Cell(const WordRow& row, int column) const {
       return Widen(PaddedDecimal(row.block, 2));
     case kColumnInBlock:
       return Widen(PaddedDecimal(row.recordNumber, 3));
+    case kColumnOffset:  // a block header row: where its block's start byte stands
+      return Widen(HexNumber(row.start, kOffsetDigits));
     default:
       break;
   }
@@ -62,9 +64,19 @@ std::u16string RowSource::Cell(const WordRow& row, int column) const {
       AppendSpacedHex(Bytes(row.start, row.end), cell);
       return cell;
     }
+    case kColumnLetters:
+      return Widen(std::to_string(Letters(row)));
+    case kColumnBytes:
+      return Widen(std::to_string(row.end - row.start));
     default:
       throw RangeError();
   }
+}
+
+std::size_t RowSource::Letters(const WordRow& row) const {
+  std::size_t letters = 0;
+  ForEachDecoded(row, [&letters](char16_t) { ++letters; });
+  return letters;
 }
 
 std::u16string RowSource::DecodedCell(const WordRow& row) const {

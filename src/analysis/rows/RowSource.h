@@ -21,10 +21,15 @@ class RowSource {
   RowSource(std::shared_ptr<const ByteImage> image, std::u16string symbols,
             std::array<std::uint8_t, kSymbolBaseCount> bases, std::u16string blockCaption);
 
-  // The caption (column 0) or cell `column` (1 to 7) of row.
+  // The hex digits of an offset as the hex view labels its lines.
+  static constexpr int kOffsetDigits = 8;
+
+  // The caption (column 0) or cell `column` (1 to kAllColumnCount - 1) of row.
   std::u16string Cell(const WordRow& row, int column) const;
   // The symbol text the words are decoded with: symbol index i (from 1) is Symbols()[i - 1].
   const std::u16string& Symbols() const { return symbols_; }
+  // The length of a word row's decoded word in UTF-16 code units, without making it.
+  std::size_t Letters(const WordRow& row) const;
   // Where the image holds the byte at `offset`, for fetching it ahead of use.
   const std::uint8_t* ByteAddress(std::uint32_t offset) const { return image_->data() + offset; }
 

@@ -77,6 +77,16 @@ RowStore::RowCells RowStore::Cells(std::size_t index) const {
   return cells;
 }
 
+RowStore::ChosenCells RowStore::Cells(std::size_t index, std::span<const int> columns) const {
+  if (columns.size() > kAllColumnCount) throw std::length_error("word list columns");
+  std::size_t inBlock;
+  const BlockRows& rows = Locate(index, inBlock);
+  const WordRow row = RowOf(rows, inBlock);
+  ChosenCells chosen;
+  for (const int column : columns) chosen.cells[chosen.count++] = rows.source->Cell(row, column);
+  return chosen;
+}
+
 void RowStore::PrefetchIndexEntry(std::size_t index) const {
   if (index >= size_) return;
   std::size_t inBlock;

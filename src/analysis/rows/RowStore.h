@@ -50,6 +50,13 @@ class RowStore {
   // All cells of a row, the caption first, from one look-up of its record.
   using RowCells = std::array<std::u16string, kColumnCount>;
   RowCells Cells(std::size_t index) const;
+  // The cells of the chosen columns, in their order, from one look-up of its record.
+  struct ChosenCells {
+    std::array<std::u16string, kAllColumnCount> cells;
+    std::size_t count = 0;
+    std::span<const std::u16string> Span() const { return {cells.data(), count}; }
+  };
+  ChosenCells Cells(std::size_t index, std::span<const int> columns) const;
   // Calls onSymbol(code unit) for each character of the row's decoded word, without making the
   // cell: for searching every row. False, and no call, for a block header row.
   template <typename OnSymbol>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <stdexcept>
 
 #include "rows/TwoThreads.h"
 #include "rows/WordRow.h"
@@ -19,21 +20,44 @@ constexpr std::size_t kPieceRows = 1 << 14;
 
 // What stands before each cell of a JSON line, up to its opening quote: `{"#": "`, then
 // `", "blk": "` and so on.
-std::array<std::string, kColumnCount> JsonLineKeys() {
-  std::array<std::string, kColumnCount> keys;
-  for (std::size_t column = 0; column < keys.size(); ++column) {
-    Utf8Output key(keys[column]);
-    key.Raw(column == 0 ? "{" : "\", ");
-    RowsWriter::JsonString(key, Utf8ToUtf16(kColumnCaptions[column]));
+std::vector<std::string> JsonLineKeys(std::span<const int> columns) {
+  std::vector<std::string> keys(columns.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    Utf8Output key(keys[k]);
+    key.Raw(k == 0 ? "{" : "\", ");
+    RowsWriter::JsonString(key, Utf8ToUtf16(kAllColumnCaptions.at(columns[k])));
     key.Raw(": \"");
   }
   return keys;
 }
 }  // namespace
 
+std::vector<int> RowsWriter::DefaultColumns() {
+  std::vector<int> columns(kColumnCount);
+  std::iota(columns.begin(), columns.end(), 0);
+  return columns;
+}
+
+void RowsWriter::SetColumns(std::vector<int> columns) {
+  if (columns.empty()) throw std::invalid_argument("no word list column");
+  std::vector<bool> taken(kAllColumnCount);
+  for (const int column : columns) {
+    if (column < 0 || column >= kAllColumnCount || taken[column])
+      throw std::invalid_argument("word list columns");
+    taken[column] = true;
+  }
+  columns_ = std::move(columns);
+}
+
 std::vector<std::u16string> RowsWriter::Captions() {
   std::vector<std::u16string> captions;
   for (const char* caption : kColumnCaptions) captions.push_back(Translate(caption));
+  return captions;
+}
+
+std::vector<std::u16string> RowsWriter::ColumnCaptions() const {
+  std::vector<std::u16string> captions;
+  for (const int column : columns_) captions.push_back(Translate(kAllColumnCaptions.at(column)));
   return captions;
 }
 
@@ -114,13 +138,14 @@ void RowsWriter::TsvLine(Utf8Output& out, std::span<const std::u16string> cells)
 }
 
 void RowsWriter::TsvRow(std::uint32_t row) {
-  TsvLine(out_, rows_.Cells(row));
+  TsvLine(out_, CellsOf(row).Span());
 }
 
 void RowsWriter::Tsv() {
-  TsvLine(out_, Captions());
-  EachRow(
-      [this](Utf8Output& out, std::uint32_t row, std::size_t) { TsvLine(out, rows_.Cells(row)); });
+  TsvLine(out_, ColumnCaptions());
+  EachRow([this](Utf8Output& out, std::uint32_t row, std::size_t) {
+    TsvLine(out, CellsOf(row).Span());
+  });
 }
 
 void RowsWriter::CsvField(Utf8Output& out, std::u16string_view text) {
@@ -154,9 +179,10 @@ void RowsWriter::CsvLine(Utf8Output& out, std::span<const std::u16string> cells)
 }
 
 void RowsWriter::Csv() {
-  CsvLine(out_, Captions());
-  EachRow(
-      [this](Utf8Output& out, std::uint32_t row, std::size_t) { CsvLine(out, rows_.Cells(row)); });
+  CsvLine(out_, ColumnCaptions());
+  EachRow([this](Utf8Output& out, std::uint32_t row, std::size_t) {
+    CsvLine(out, CellsOf(row).Span());
+  });
 }
 
 void RowsWriter::JsonString(Utf8Output& out, std::u16string_view text) {
@@ -179,15 +205,16 @@ void RowsWriter::JsonRows() {
   out_.Raw("\"rows\": [");
   EachRow([this](Utf8Output& out, std::uint32_t row, std::size_t place) {
     out.Raw(place == 0 ? "\n  " : ",\n  ");
-    JsonArray(out, rows_.Cells(row));
+    JsonArray(out, CellsOf(row).Span());
   });
   out_.Raw(RowCount() == 0 ? "]" : "\n]");
 }
 
 void RowsWriter::JsonLines() {
-  static const std::array<std::string, kColumnCount> keys = JsonLineKeys();
-  EachRow([this](Utf8Output& out, std::uint32_t row, std::size_t) {
-    const RowStore::RowCells cells = rows_.Cells(row);
+  const std::vector<std::string> keys = JsonLineKeys(columns_);
+  EachRow([this, &keys](Utf8Output& out, std::uint32_t row, std::size_t) {
+    const RowStore::ChosenCells chosen = CellsOf(row);
+    const std::span<const std::u16string> cells = chosen.Span();
     for (std::size_t column = 0; column < cells.size(); ++column) {
       out.Raw(keys[column]);
       out.Text(cells[column], Escape::kJson);

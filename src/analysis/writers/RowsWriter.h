@@ -25,6 +25,11 @@ class RowsWriter {
   // all rows (4 bytes a row of a large file).
   RowsWriter(Utf8Output& out, const RowStore& rows) : out_(out), rows_(rows), recordOrder_(true) {}
 
+  // The columns that TSV, CSV, the JSON rows and JSON lines write, in this order (any of the
+  // kAllColumnCount columns, each at most once); by default the kColumnCount columns at rest.
+  void SetColumns(std::vector<int> columns);
+  static std::vector<int> DefaultColumns();
+
   // The whole output of one format: words and the JSON array stand alone, TSV and CSV start with
   // a line of the translated column captions. JSON is {"rows": [...]}.
   void Write(RowsFormat format);
@@ -45,8 +50,10 @@ class RowsWriter {
   // translated), so that a script finds the same keys in every language.
   void JsonLines();
 
-  // The column captions, translated.
+  // The captions of the columns at rest, translated.
   static std::vector<std::u16string> Captions();
+  // The captions of the chosen columns, translated.
+  std::vector<std::u16string> ColumnCaptions() const;
   // A JSON string: the text in double quotes with the JSON escapes.
   static void JsonString(Utf8Output& out, std::u16string_view text);
   // A row's cells as a JSON array of strings.
@@ -60,6 +67,8 @@ class RowsWriter {
   std::span<const std::uint32_t> Ids(std::size_t first, std::size_t last,
                                      std::vector<std::uint32_t>& ids) const;
 
+  RowStore::ChosenCells CellsOf(std::uint32_t row) const { return rows_.Cells(row, columns_); }
+
   static void TsvLine(Utf8Output& out, std::span<const std::u16string> cells);
   static void CsvLine(Utf8Output& out, std::span<const std::u16string> cells);
   static void CsvField(Utf8Output& out, std::u16string_view text);
@@ -68,6 +77,7 @@ class RowsWriter {
   const RowStore& rows_;
   std::span<const std::uint32_t> order_;
   bool recordOrder_ = false;
+  std::vector<int> columns_ = DefaultColumns();
 };
 
 }  // namespace vorlex

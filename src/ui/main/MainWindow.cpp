@@ -143,6 +143,8 @@ void MainWindow::CreatePanes() {
   connect(strip_, &MessageStrip::ShowBytesRequested, this, &MainWindow::ShowStopInHexWindow);
 
   list_ = new WordListPane(this);
+  list_->SetSettingsFile(hooks_.settingsFile);
+  list_->SetProgressDelay(hooks_.progressDelay);
   list_->SetHandlerGuard(
       [this](const std::function<void()>& handler) { RunHandler(this, handler); });
   list_->SetExportDialog([this](QWidget* parent, const QStringList& filters, int& filterIndex) {

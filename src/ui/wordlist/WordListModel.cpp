@@ -13,12 +13,12 @@ WordListModel::WordListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void WordListModel::SetCaptions(const QStringList& captions) {
   captions_ = captions;
-  emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+  emit headerDataChanged(Qt::Horizontal, 0, kAllColumnCount - 1);
 }
 
 void WordListModel::SetToolTips(const QStringList& toolTips) {
   toolTips_ = toolTips;
-  emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+  emit headerDataChanged(Qt::Horizontal, 0, kAllColumnCount - 1);
 }
 
 int WordListModel::LongestNumberDigits(int column) const {
@@ -39,6 +39,7 @@ void WordListModel::EndUpdate() {
 }
 
 void WordListModel::Clear() {
+  emit RowsAboutToChange();
   BeginUpdate();
   rows_.Clear();
   // Their memory goes too: the next file's rows start in the order added.
@@ -83,6 +84,7 @@ std::uint32_t WordListModel::RowId(int place) const {
 }
 
 void WordListModel::Add(BlockRows rows) {
+  emit RowsAboutToChange();
   const std::size_t count = 1 + rows.records;
   if (count > static_cast<std::size_t>(std::numeric_limits<int>::max()) - rows_.Size())
     throw std::length_error("word list");
@@ -168,6 +170,33 @@ int WordListModel::MatchNumber(int row) const {
 }
 
 void WordListModel::ColumnClick(int column) {
+  Reorder([this, column](std::vector<std::uint32_t>& order) {
+    rowOrder_.ColumnClick(
+        order, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, column);
+  });
+  sortColumn_ = rowOrder_.SortColumn();
+}
+
+void WordListModel::SortFromMenu(SortChoice choice) {
+  Reorder([this, choice](std::vector<std::uint32_t>& order) {
+    rowOrder_.SortFromMenu(
+        order, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, choice);
+  });
+  sortColumn_ = rowOrder_.SortColumn();
+}
+
+void WordListModel::SetOrder(std::vector<std::uint32_t> order, int sortColumn) {
+  if (order.size() != rows_.Size()) throw std::invalid_argument("word list order");
+  Reorder([&order](std::vector<std::uint32_t>& shown) { shown.swap(order); });
+  sortColumn_ = sortColumn;
+}
+
+std::vector<std::uint32_t> WordListModel::AllInOrder() const {
+  HoldOrder();
+  return order_;
+}
+
+void WordListModel::Reorder(const std::function<void(std::vector<std::uint32_t>&)>& sort) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   // Remember which row each persistent index (the selection, the current row) stood on.
   const QModelIndexList before = persistentIndexList();
@@ -177,8 +206,7 @@ void WordListModel::ColumnClick(int column) {
 
   // The whole list is sorted; the filter then shows its matching rows in the new order.
   HoldOrder();
-  rowOrder_.ColumnClick(
-      order_, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, column);
+  sort(order_);
   RebuildShown();
 
   // Kept, so that the row of a byte in the hex view is found without a search.
@@ -212,7 +240,7 @@ int WordListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int WordListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumnCount;
+  return parent.isValid() ? 0 : kAllColumnCount;
 }
 
 QVariant WordListModel::data(const QModelIndex& index, int role) const {

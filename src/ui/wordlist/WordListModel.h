@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,7 @@ class WordListModel : public QAbstractTableModel {
  public:
   explicit WordListModel(QObject* parent = nullptr);
 
-  // The captions of the eight columns, already translated.
+  // The captions of the columns, already translated.
   void SetCaptions(const QStringList& captions);
   // What each column holds, already translated: the headers' tooltips.
   void SetToolTips(const QStringList& toolTips);
@@ -39,8 +40,16 @@ class WordListModel : public QAbstractTableModel {
   // The column click: a stable sort by `column`, then a stable sort by the column "blk". The
   // selection stays on the rows it was on.
   void ColumnClick(int column);
+  // A sort from the header's menu (RowOrder::SortFromMenu) of the whole list; the selection
+  // stays on the rows it was on.
+  void SortFromMenu(SortChoice choice);
+  // Shows the rows in `order` (each row id once), sorted elsewhere by a sort that ordered by
+  // `sortColumn` last; the selection stays on the rows it was on.
+  void SetOrder(std::vector<std::uint32_t> order, int sortColumn);
+  // The ids of all rows in display order, the filter aside: what a sort elsewhere starts from.
+  std::vector<std::uint32_t> AllInOrder() const;
   // The column that the last sort ordered by: 0 until the first click, then 1.
-  int SortColumn() const { return rowOrder_.SortColumn(); }
+  int SortColumn() const { return sortColumn_; }
 
   // The text of a cell as the analysis made it (control characters included).
   std::u16string CellText(int row, int column) const;
@@ -76,6 +85,10 @@ class WordListModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+ signals:
+  // The rows are about to be cleared or added to: a sort that reads them elsewhere stops.
+  void RowsAboutToChange();
+
  private:
   RowStore rows_;
   void RebuildShown();
@@ -85,6 +98,8 @@ class WordListModel : public QAbstractTableModel {
   void ForEachInOrder(Visit&& visit) const;
   // Makes the display order of rows still in added order.
   void HoldOrder() const;
+  // Re-orders the whole list by `sort`, which is given the display order of all rows.
+  void Reorder(const std::function<void(std::vector<std::uint32_t>&)>& sort);
 
   // Row ids in display order; empty while the rows are in the order added, to spare 4 bytes a
   // row until a sort needs them.
@@ -96,6 +111,7 @@ class WordListModel : public QAbstractTableModel {
   bool filterOn_ = false;
   TextCollator collator_;
   RowOrder rowOrder_{collator_};
+  int sortColumn_ = 0;
   QStringList captions_;
   QStringList toolTips_;
   int updateDepth_ = 0;

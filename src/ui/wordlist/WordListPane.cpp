@@ -2,18 +2,23 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "common/BusyCursor.h"
+#include "common/TaskProgress.h"
 #include "common/UiText.h"
 #include "rows/WordRow.h"
+#include "wordlist/BackgroundSort.h"
 #include "wordlist/FindBar.h"
+#include "wordlist/HeaderMenu.h"
 #include "wordlist/ReportListKeys.h"
 #include "wordlist/RowsExport.h"
 #include "wordlist/WordListView.h"
@@ -24,10 +29,11 @@ namespace vorlex::ui {
 
 namespace {
 
-constexpr std::array<int, kColumnCount> kColumnWidths = {40, 30, 50, 60, 60, 100, 150, 4000};
+constexpr std::array<int, kAllColumnCount> kColumnWidths = {40,  30,   50, 60, 60, 100,
+                                                            150, 4000, 50, 70, 50};
 
 // What each column of the word list holds, shown when the pointer rests on its header.
-constexpr std::array<const char*, kColumnCount> kColumnToolTips = {
+constexpr std::array<const char*, kAllColumnCount> kColumnToolTips = {
     N_("#: the row's number, in the order in which the analysis added the rows"),
     N_("blk: the number of the block that holds the record (1 to 10)"),
     N_("# in blk: the record's number within its block; 000 on the block's own row"),
@@ -35,7 +41,10 @@ constexpr std::array<const char*, kColumnCount> kColumnToolTips = {
     N_("len: low four bits of the record's first byte"),
     N_("unknown: second and third byte of the record header, in hex"),
     N_("decoded: the word decoded from the record's data with the symbol table"),
-    N_("full hex: the whole record in hex")};
+    N_("full hex: the whole record in hex"),
+    N_("letters: the decoded word's length in UTF-16 code units"),
+    N_("offset: where the record starts in the file, in hex as the hex view counts"),
+    N_("bytes: the record's length, its three header bytes included")};
 
 }  // namespace
 
@@ -53,7 +62,7 @@ WordListPane::WordListPane(QWidget* parent)
 
 void WordListPane::CreateList() {
   QStringList captions;
-  for (const char* caption : kColumnCaptions) captions.push_back(Tr(caption));
+  for (const char* caption : kAllColumnCaptions) captions.push_back(Tr(caption));
   words_->SetCaptions(captions);
   QStringList toolTips;
   for (const char* toolTip : kColumnToolTips) toolTips.push_back(Tr(toolTip));
@@ -82,13 +91,18 @@ void WordListPane::CreateList() {
   columns->setStretchLastSection(false);
   columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   columns->setMinimumSectionSize(1);
-  for (int column = 0; column < kColumnCount; ++column)
+  for (int column = 0; column < kAllColumnCount; ++column)
     columns->resizeSection(column, kColumnWidths[static_cast<std::size_t>(column)]);
   // Row numbers of up to six digits stay readable when the desktop's font is wider than the
   // list was made for.
   const int numberWidth =
       list_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + CellMargins();
   columns->resizeSection(kColumnNumber, std::max(kColumnWidths[kColumnNumber], numberWidth));
+  // The columns shown on request stand before the wide "full hex", hidden at rest.
+  columns->moveSection(columns->visualIndex(kColumnFullHex), kAllColumnCount - 1);
+  headerMenu_ = new HeaderMenu(*columns);
+  connect(headerMenu_, &HeaderMenu::SortRequested, this,
+          [this](SortChoice choice) { SortFromMenu(choice.column, choice.direction); });
   connect(columns, &QHeaderView::sectionClicked, this, &WordListPane::SortByColumn);
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
@@ -252,14 +266,72 @@ void WordListPane::AddListAction(QAction* action) {
 }
 
 void WordListPane::SortByColumn(int column) {
-  RunGuarded([this, column] {
-    BusyCursor busy;
-    words_->ColumnClick(column);
-    // The header shows which column was clicked last; every click sorts ascending.
+  // The header shows which column was clicked last; every click sorts ascending.
+  RunSort([column](RowOrder& rowOrder, std::vector<std::uint32_t>& order,
+                   const RowOrder::CellText& cell) { rowOrder.ColumnClick(order, cell, column); },
+          [this, column] { words_->ColumnClick(column); }, column, Qt::AscendingOrder);
+}
+
+void WordListPane::SortFromMenu(int column, SortDirection direction) {
+  const SortChoice choice{column, direction, headerMenu_->BlocksTogether()};
+  RunSort([choice](RowOrder& rowOrder, std::vector<std::uint32_t>& order,
+                   const RowOrder::CellText& cell) { rowOrder.SortFromMenu(order, cell, choice); },
+          [this, choice] { words_->SortFromMenu(choice); }, column,
+          direction == SortDirection::kDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void WordListPane::RunSort(const std::function<void(RowOrder&, std::vector<std::uint32_t>&,
+                                                    const RowOrder::CellText&)>& sort,
+                           const std::function<void()>& sortHere, int column,
+                           Qt::SortOrder indicator) {
+  RunGuarded([&] {
+    if (runningSort_ != nullptr) return;  // one sort at a time
+    if (words_->Rows().Size() < backgroundSortRows_) {
+      BusyCursor busy;
+      sortHere();
+    } else if (!SortInBackground(sort)) {
+      return;
+    }
     QHeaderView* columns = list_->horizontalHeader();
-    columns->setSortIndicatorShown(true);
-    columns->setSortIndicator(column, Qt::AscendingOrder);
+    columns->setSortIndicatorShown(!columns->isSectionHidden(column));
+    columns->setSortIndicator(column, indicator);
   });
+}
+
+// The interface thread keeps painting while the sort runs and shows its progress after a
+// moment; the user's input waits (TaskProgress holds it) and Cancel abandons the sort. An Open
+// meanwhile abandons it too, before the rows change: its order is then never shown.
+bool WordListPane::SortInBackground(const std::function<void(RowOrder&, std::vector<std::uint32_t>&,
+                                                             const RowOrder::CellText&)>& sort) {
+  TaskProgress progress(window(), Tr(N_("Sorting")), QStringLiteral("sortProgress"),
+                        progressDelay_);
+  BackgroundSort job(words_->Rows(), words_->AllInOrder(), sort);
+  runningSort_ = &job;
+  const QMetaObject::Connection abandon =
+      connect(words_, &WordListModel::RowsAboutToChange, this, [&job] { job.Abandon(); });
+  // A sort makes each cell about twice: once for its column, once for the block pass.
+  const std::uint64_t expected = 2 * static_cast<std::uint64_t>(words_->Rows().Size());
+  const QString label = Tr(N_("Sorting the rows…"));
+  // Events are handled at least once, so that whatever waits (an Open) meets the sort running.
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
+    if (!job.Done()) QThread::msleep(5);
+    if (!progress.Report(label, job.CellsMade(), expected)) job.Abandon();
+  } while (!job.Done());
+  disconnect(abandon);
+  runningSort_ = nullptr;
+  if (job.Abandoned()) return false;
+  std::vector<std::uint32_t> order = job.TakeOrder();
+  words_->SetOrder(std::move(order), job.SortColumn());
+  return true;
+}
+
+void WordListPane::SetSettingsFile(const QString& settingsFile) {
+  headerMenu_->SetSettingsFile(settingsFile);
+}
+
+HeaderMenu& WordListPane::Header() {
+  return *headerMenu_;
 }
 
 std::optional<RowStore::ByteRange> WordListPane::CurrentRowBytes() const {

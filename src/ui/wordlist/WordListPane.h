@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,7 +23,9 @@ class RowsWriter;
 
 namespace vorlex::ui {
 
+class BackgroundSort;
 class FindBar;
+class HeaderMenu;
 class WordListView;
 
 class WordListPane : public QWidget {
@@ -58,6 +61,20 @@ class WordListPane : public QWidget {
 
   // The header click: sorts by `column`, then by block, and marks the column.
   void SortByColumn(int column);
+  // "Sort ascending" or "Sort descending" of the header's menu: by `column` in that direction,
+  // with the blocks together as the menu says; the header shows the direction.
+  void SortFromMenu(int column, SortDirection direction);
+  // The header's menu: the columns shown, and whether sorts keep the blocks together.
+  HeaderMenu& Header();
+  // The settings file that keeps the shown columns and their widths between runs (read now).
+  void SetSettingsFile(const QString& settingsFile);
+  // How long a sort runs before its progress dialog shows, in milliseconds.
+  void SetProgressDelay(int delay) { progressDelay_ = delay; }
+  // Lists of this many rows or more are sorted off the interface thread: the window keeps
+  // painting and shows the sort's progress, input waits, and rows that change (an Open)
+  // abandon the sort.
+  void SetBackgroundSortRows(std::size_t rows) { backgroundSortRows_ = rows; }
+  static constexpr std::size_t kBackgroundSortRows = 200000;
   // The list's actions: the current row, all rows shown or their words to the clipboard (as the
   // dump tool writes them), and the rows shown to a file.
   void CopyRow();
@@ -91,10 +108,22 @@ class WordListPane : public QWidget {
   int CellMargins() const;
   void RunGuarded(const std::function<void()>& handler);
   void CopyRows(const std::function<void(RowsWriter&)>& write);
+  // Sorts the list by `sort` (on another thread for a long list), then marks `column` in the
+  // header with `indicator`.
+  void RunSort(const std::function<void(RowOrder&, std::vector<std::uint32_t>&,
+                                        const RowOrder::CellText&)>& sort,
+               const std::function<void()>& sortHere, int column, Qt::SortOrder indicator);
+  // False when the sort was abandoned (cancelled, or the rows changed).
+  bool SortInBackground(const std::function<void(RowOrder&, std::vector<std::uint32_t>&,
+                                                 const RowOrder::CellText&)>& sort);
 
   WordListModel* words_;
   WordListView* list_;
   FindBar* findBar_;
+  HeaderMenu* headerMenu_ = nullptr;
+  BackgroundSort* runningSort_ = nullptr;  // while a sort runs off the interface thread
+  int progressDelay_ = 500;
+  std::size_t backgroundSortRows_ = kBackgroundSortRows;
   HandlerGuard guard_;
   ExportDialog exportDialog_;
   QString sourceFile_;
