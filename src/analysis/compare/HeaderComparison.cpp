@@ -84,9 +84,8 @@ std::u16string Missing(const std::u16string& from, const std::u16string& other) 
   return missing;
 }
 
-}  // namespace
-
-std::vector<FieldDifference> CompareHeaders(const Analysis& a, const Analysis& b) {
+// Both headers' fields in header order; `all` keeps the fields whose values are equal too.
+std::vector<FieldDifference> PairFields(const Analysis& a, const Analysis& b, bool all) {
   const ByteImage& imageA = a.FileData();
   const ByteImage& imageB = b.FileData();
   // The bases are compared only when both headers hold them; otherwise the format byte is.
@@ -94,19 +93,30 @@ std::vector<FieldDifference> CompareHeaders(const Analysis& a, const Analysis& b
       HeaderRead(imageA) && HeaderRead(imageB) && Supported(imageA) && Supported(imageB);
   const std::vector<FieldValue> valuesA = FieldValues(a, withBases);
   const std::vector<FieldValue> valuesB = FieldValues(b, withBases);
-  std::vector<FieldDifference> differences;
+  std::vector<FieldDifference> fields;
   for (std::size_t i = 0; i < valuesA.size(); ++i) {
-    if (valuesA[i].value == valuesB[i].value) continue;
-    FieldDifference difference{valuesA[i].name, valuesA[i].value, valuesB[i].value, {}, {}};
-    if (difference.name == "symbols") {
+    const bool differs = valuesA[i].value != valuesB[i].value;
+    if (!differs && !all) continue;
+    FieldDifference field{valuesA[i].name, valuesA[i].value, valuesB[i].value, {}, {}};
+    if (differs && field.name == "symbols") {
       const std::u16string symbolsA = valuesA[i].value.value_or(u"");
       const std::u16string symbolsB = valuesB[i].value.value_or(u"");
-      difference.removed = Missing(symbolsA, symbolsB);
-      difference.added = Missing(symbolsB, symbolsA);
+      field.removed = Missing(symbolsA, symbolsB);
+      field.added = Missing(symbolsB, symbolsA);
     }
-    differences.push_back(std::move(difference));
+    fields.push_back(std::move(field));
   }
-  return differences;
+  return fields;
+}
+
+}  // namespace
+
+std::vector<FieldDifference> CompareHeaders(const Analysis& a, const Analysis& b) {
+  return PairFields(a, b, false);
+}
+
+std::vector<FieldDifference> HeaderFieldsSideBySide(const Analysis& a, const Analysis& b) {
+  return PairFields(a, b, true);
 }
 
 }  // namespace vorlex

@@ -28,4 +28,7 @@ struct FieldDifference {
 // for the header has none, one that ends inside the symbols has no symbols.
 std::vector<FieldDifference> CompareHeaders(const Analysis& a, const Analysis& b);
 
+// Every one of those fields, equal or not, both values side by side (the compare window's table).
+std::vector<FieldDifference> HeaderFieldsSideBySide(const Analysis& a, const Analysis& b);
+
 }  // namespace vorlex

@@ -20,11 +20,29 @@ constexpr int kClientHeight = 358;
 }  // namespace
 
 HexWindow::HexWindow(MainWindow& mainWindow)
+    : HexWindow(
+          Source{.fileData = [&mainWindow] { return mainWindow.FileData(); },
+                 .map = &mainWindow.Map(),
+                 .rows = &mainWindow.Words().Rows(),
+                 .currentRowBytes = [&mainWindow] { return mainWindow.CurrentRowBytes(); },
+                 .byteClicked =
+                     [&mainWindow](std::uint32_t offset) { mainWindow.SelectRowOfByte(offset); },
+                 .runHandler =
+                     [&mainWindow](QWidget* parent, const std::function<void()>& handler) {
+                       mainWindow.RunHandler(parent, handler);
+                     },
+                 .askText =
+                     [&mainWindow](QWidget* parent, const QString& title, const QString& label) {
+                       return mainWindow.Hooks().askText(parent, title, label);
+                     },
+                 .owner = &mainWindow}) {}
+
+HexWindow::HexWindow(Source source)
     : QWidget(nullptr, Qt::Window),
       hexMemo(new HexView(this)),
       minimap(new HexMinimap(this)),
       legend(new HexLegend(this)),
-      mainWindow_(mainWindow) {
+      source_(std::move(source)) {
   setObjectName(QStringLiteral("hexWindow"));
   hexMemo->setObjectName(QStringLiteral("hexMemo"));
   minimap->setObjectName(QStringLiteral("minimap"));
@@ -36,7 +54,7 @@ HexWindow::HexWindow(MainWindow& mainWindow)
 
   hexMemo->setFont(PaneFont());
   hexMemo->SetHandlerGuard(
-      [this](const std::function<void()>& handler) { mainWindow_.RunHandler(this, handler); });
+      [this](const std::function<void()>& handler) { source_.runHandler(this, handler); });
   auto* layout = new QVBoxLayout(this);  // owned by this window
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -47,10 +65,11 @@ HexWindow::HexWindow(MainWindow& mainWindow)
   layout->addLayout(dump);
   layout->addWidget(legend);
   // The bytes are coloured by what the analysis read of them.
-  hexMemo->SetStructure(&mainWindow_.Map(), &mainWindow_.Words().Rows());
-  minimap->SetStructure(&mainWindow_.Map(), &mainWindow_.Words().Rows());
-  connect(hexMemo, &HexView::ByteClicked, this,
-          [this](std::uint32_t offset) { mainWindow_.SelectRowOfByte(offset); });
+  hexMemo->SetStructure(source_.map, source_.rows);
+  minimap->SetStructure(source_.map, source_.rows);
+  connect(hexMemo, &HexView::ByteClicked, this, [this](std::uint32_t offset) {
+    if (source_.byteClicked) source_.byteClicked(offset);
+  });
   connect(minimap, &HexMinimap::OffsetChosen, this,
           [this](std::uint32_t offset) { hexMemo->GoToByte(offset); });
 
@@ -60,7 +79,7 @@ HexWindow::HexWindow(MainWindow& mainWindow)
   goToAction->setShortcutContext(Qt::WindowShortcut);
   addAction(goToAction);
   connect(goToAction, &QAction::triggered, this,
-          [this] { mainWindow_.RunHandler(this, [this] { GoToOffset(); }); });
+          [this] { source_.runHandler(this, [this] { GoToOffset(); }); });
 }
 
 std::optional<std::uint32_t> HexWindow::ParseOffset(const QString& text) {
@@ -82,8 +101,8 @@ std::optional<std::uint32_t> HexWindow::ParseOffset(const QString& text) {
 
 void HexWindow::GoToOffset() {
   if (hexMemo->IsEmpty()) return;
-  const QString text = mainWindow_.Hooks().askText(
-      this, Tr(N_("Go to Offset")), Tr(N_("Offset (hex such as 0x1F4 or 1F4, decimal #500):")));
+  const QString text = source_.askText(this, Tr(N_("Go to Offset")),
+                                       Tr(N_("Offset (hex such as 0x1F4 or 1F4, decimal #500):")));
   if (text.isEmpty()) return;  // cancelled
   const std::optional<std::uint32_t> offset = ParseOffset(text);
   if (!offset) {
@@ -109,22 +128,23 @@ void HexWindow::showEvent(QShowEvent* e) {
   // A window restored by the desktop has not been hidden by the program.
   if (e->spontaneous()) return;
   if (!placed_) PlaceOverMainWindow();
-  mainWindow_.RunHandler(this, [this] {
+  source_.runHandler(this, [this] {
     BuildDumpIfEmpty();
     ShowCurrentRow();
   });
 }
 
 void HexWindow::ShowCurrentRow() {
-  if (const std::optional<RowStore::ByteRange> bytes = mainWindow_.CurrentRowBytes())
+  if (const std::optional<RowStore::ByteRange> bytes = source_.currentRowBytes())
     hexMemo->SelectBytes(bytes->start, bytes->end);
 }
 
 void HexWindow::PlaceOverMainWindow() {
   placed_ = true;
-  const QRect main = mainWindow_.frameGeometry();
-  // Before its first showing this window has no frame yet: assume the main window's.
-  const QSize frame = main.size() - mainWindow_.size();
+  if (!source_.owner) return;
+  const QRect main = source_.owner->frameGeometry();
+  // Before its first showing this window has no frame yet: assume its owner's.
+  const QSize frame = main.size() - source_.owner->size();
   const QSize own = size() + frame;
   move(std::max(0, main.left() + (main.width() - own.width()) / 2),
        std::max(0, main.top() + (main.height() - own.height()) / 2));
@@ -133,8 +153,9 @@ void HexWindow::PlaceOverMainWindow() {
 void HexWindow::BuildDumpIfEmpty() {
   // The dump is built once: a memo that holds lines keeps them.
   if (!hexMemo->IsEmpty()) return;
-  hexMemo->SetImage(mainWindow_.FileData());
-  minimap->SetImageSize(mainWindow_.FileData()->size());
+  const std::shared_ptr<const ByteImage> image = source_.fileData();
+  hexMemo->SetImage(image);
+  minimap->SetImageSize(image->size());
 }
 
 }  // namespace vorlex::ui

@@ -1,11 +1,14 @@
 #pragma once
 // The hex view window: the whole byte image as a hex dump, 15 bytes a line. It is built when the
 // window is shown while its memo is empty, so at most once per opened file and only on request.
-// Closing the window only hides it.
+// Closing the window only hides it. The main window's hex window shows the opened file; the
+// compare window has one for its second dictionary.
 
 #include <QAction>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "hex/HexLegend.h"
@@ -20,7 +23,27 @@ class HexWindow : public QWidget {
   Q_OBJECT
 
  public:
+  // The dictionary the window shows and whom it tells about clicks. The map and the rows
+  // outlive the window.
+  struct Source {
+    std::function<std::shared_ptr<const ByteImage>()> fileData;
+    const StructureMap* map = nullptr;
+    const RowStore* rows = nullptr;
+    // The bytes of the row its list makes current; none selects nothing.
+    std::function<std::optional<RowStore::ByteRange>()> currentRowBytes;
+    // The user clicked a byte.
+    std::function<void(std::uint32_t offset)> byteClicked;
+    // Runs an event handler and shows a failure that leaves it over `parent`.
+    std::function<void(QWidget* parent, const std::function<void()>& handler)> runHandler;
+    // Asks for one line of text; empty on cancel.
+    std::function<QString(QWidget* parent, const QString& title, const QString& label)> askText;
+    // The window it is first shown over.
+    QWidget* owner = nullptr;
+  };
+
+  // The main window's file.
   explicit HexWindow(MainWindow& mainWindow);
+  explicit HexWindow(Source source);
   ~HexWindow() override;
 
   // Empties the memo; the next showing builds the dump anew.
@@ -46,7 +69,7 @@ class HexWindow : public QWidget {
  private:
   void PlaceOverMainWindow();
 
-  MainWindow& mainWindow_;
+  Source source_;
   bool placed_ = false;
 };
 

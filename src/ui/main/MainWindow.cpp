@@ -11,14 +11,19 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
 #include <utility>
 
+#include "common/BusyCursor.h"
 #include "common/FileDropFilter.h"
 #include "common/FilePath.h"
 #include "common/MessageStrip.h"
 #include "common/SplitterBar.h"
 #include "common/SvgIconEngine.h"
 #include "common/UiText.h"
+#include "compare/CompareWindow.h"
+#include "compare/SecondDictionary.h"
 #include "format/AnalysisError.h"
 #include "format/FileSource.h"
 #include "format/OpenCancelled.h"
@@ -33,6 +38,7 @@
 #include "main/RecentFiles.h"
 #include "main/RunHandler.h"
 #include "stats/StatsWindow.h"
+#include "text/TextFormat.h"
 #include "wordlist/WordListPane.h"
 
 namespace vorlex::ui {
@@ -97,6 +103,7 @@ MainWindow::MainWindow(UiHooks hooks)
 MainWindow::~MainWindow() {
   // The base class' destructor still sends the panes events (hide, focus); by then this window
   // is gone, so their guards must be too.
+  delete compare_;  // it reads this window's dictionary to the end
   log_->SetHandlerGuard({});
   list_->SetHandlerGuard({});
 }
@@ -131,6 +138,8 @@ void MainWindow::CreateActions() {
   recentAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   statsAction_ = action("statsAction", Tr(N_("Statistics…")), &MainWindow::ShowStats);
   statsAction_->setShortcut(QKeySequence(Qt::Key_F6));
+  compareAction_ = action("compareAction", Tr(N_("Compare with…")), &MainWindow::CompareWith);
+  compareAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   openFilter_ = Tr(N_("T9 WDB Files (wdb.t9)"));
 }
 
@@ -155,6 +164,7 @@ void MainWindow::CreatePanes() {
   connect(list_, &WordListPane::RowBytesWanted, this, &MainWindow::FollowRowInHexWindow);
   connect(list_, &WordListPane::ShowBytesRequested, this, &MainWindow::ShowRowInHexWindow);
   list_->AddListAction(statsAction_);
+  list_->AddListAction(compareAction_);
 
   log_ = new LogView(this);
   log_->setObjectName(QStringLiteral("logPane"));
@@ -242,6 +252,7 @@ void MainWindow::Open(const QString& fileName, QString& details) {
   NameFileInCaptions(fileName);
   header_->SetInfoToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
   strip_->Clear();
+  CloseComparison();
   if (file.isFile() && file.isReadable()) recent_->Add(fileName);
   // The window takes no input until the Open ends; a long one shows its progress and may be
   // cancelled.
@@ -388,6 +399,61 @@ void MainWindow::ShowStats() {
     stats_->raise();
     stats_->activateWindow();
   });
+}
+
+void MainWindow::CompareWith() {
+  QString details;  // why the second file could not be read
+  RunHandler(
+      this,
+      [this, &details] {
+        if (analysis_->FileData().empty())
+          throw std::runtime_error(
+              Tr(N_("Open a dictionary first: there is nothing to compare it with")).toStdString());
+        const QString fileName = hooks_.chooseFile(this, openFilter_, recent_->LastFolder());
+        if (fileName.isEmpty()) return;  // cancelled: nothing changes
+        std::error_code error;
+        if (std::filesystem::equivalent(ToFilePath(examinedFile_), ToFilePath(fileName), error))
+          throw std::runtime_error(
+              Utf16ToUtf8(Fill(N_("The same file as %1: there is nothing to compare."),
+                               {QDir::toNativeSeparators(examinedFile_).toStdU16String()})));
+        std::unique_ptr<SecondDictionary> second;
+        try {
+          second = std::make_unique<SecondDictionary>(fileName, this, ApplicationTitle(),
+                                                      hooks_.progressDelay);
+        } catch (const OpenCancelled&) {
+          return;  // the user asked for it: no message
+        } catch (const AnalysisError& e) {
+          details = QString::fromStdU16String(e.Details());
+          throw;
+        }
+        CloseComparison();
+        const BusyCursor busy;
+        compare_ = new CompareWindow(*this, std::move(second), hex_);
+        compare_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(compare_, &QObject::destroyed, this, [this](QObject* gone) {
+          if (gone == compare_) compare_ = nullptr;
+        });
+        compare_->show();
+        compare_->raise();
+        compare_->activateWindow();
+      },
+      &details);
+}
+
+void MainWindow::CloseComparison() {
+  if (!compare_) return;
+  // Later: the compare window may be delivering the event that led here.
+  compare_->hide();
+  compare_->deleteLater();
+  compare_ = nullptr;
+}
+
+void MainWindow::ShowRecordBytes(std::uint32_t row) {
+  list_->ShowRow(row);
+  ShowHexWindow();
+  if (!hex_) return;
+  const RowStore::ByteRange bytes = list_->Words().Rows().Bytes(row);
+  hex_->hexMemo->SelectBytes(bytes.start, bytes.end);
 }
 
 void MainWindow::ShowAbout() {

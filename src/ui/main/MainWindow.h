@@ -23,6 +23,7 @@ namespace vorlex::ui {
 class HeaderPanel;
 class HexWindow;
 class LogView;
+class CompareWindow;
 class MainOutputs;
 class MessageStrip;
 class RecentFiles;
@@ -45,6 +46,8 @@ class MainWindow : public QWidget {
   UiHooks& Hooks() { return hooks_; }
   std::shared_ptr<const ByteImage> FileData() const { return analysis_->FileDataPtr(); }
   WordListModel& Words();
+  // The dictionary of the last Open, as analysed.
+  const Analysis& Dictionary() const { return *analysis_; }
   const StructureMap& Map() const { return analysis_->Map(); }
   int LogHeight() const { return logHeight_; }
 
@@ -67,6 +70,14 @@ class MainWindow : public QWidget {
   void ShowAbout();
   // The statistics window of the rows, made at its first showing.
   void ShowStats();
+  // Asks for a second dictionary, reads and analyses it apart from this window's and opens the
+  // compare window. A file that cannot be read, is empty or is the opened one is refused with
+  // a message naming it; this window's dictionary stays as it is.
+  void CompareWith();
+  // The compare window of the last "Compare with…", while it belongs to the opened file.
+  CompareWindow* Comparison() const { return compare_; }
+  // Selects a record's row in the word list and shows its bytes in the hex view.
+  void ShowRecordBytes(std::uint32_t row);
   // F1: the page of keyboard shortcuts.
   void ShowShortcuts();
   // Ctrl+Shift+O: the menu of recent files under the Open button.
@@ -107,12 +118,15 @@ class MainWindow : public QWidget {
   void FollowOpenInHexWindow();
   void FollowRowInHexWindow();
   void ShowRowInHexWindow();
+  // The comparison's rows of A are those of the file it was made with: an Open closes it.
+  void CloseComparison();
 
   UiHooks hooks_;
   QAction* openAction_ = nullptr;
   QAction* hexAction_ = nullptr;
   QAction* aboutAction_ = nullptr;
   QAction* statsAction_ = nullptr;
+  QAction* compareAction_ = nullptr;
   QAction* shortcutsAction_ = nullptr;
   QAction* recentAction_ = nullptr;
   QMenu* recentMenu_ = nullptr;
@@ -126,6 +140,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<Analysis> analysis_;
   HexWindow* hex_ = nullptr;
   StatsWindow* stats_ = nullptr;
+  CompareWindow* compare_ = nullptr;
   QString openFilter_;
   QString examinedFile_;
   int logHeight_ = 140;
