@@ -43,7 +43,8 @@ bool WritesUnreadInput(OutputFormat format) {
 
 void ReportFailure(const std::string& file, const DumpFailure& failure, OutputFormat format) {
   std::fprintf(stderr, "vorlex-dump: %s: %s\n", file.c_str(), Utf16ToUtf8(failure.message).c_str());
-  if ((failure.unread || format == OutputFormat::kMap) && !failure.details.empty())
+  if ((failure.unread || format == OutputFormat::kMap || format == OutputFormat::kFields) &&
+      !failure.details.empty())
     std::fprintf(stderr, "vorlex-dump: %s: %s\n", file.c_str(),
                  Utf16ToUtf8(failure.details).c_str());
 }

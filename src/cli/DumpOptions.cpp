@@ -36,6 +36,8 @@ void CheckCombinations(const DumpOptions& options) {
     throw UsageError("--sort does not change a map");
   if (options.sortColumn && options.format == OutputFormat::kStats)
     throw UsageError("--sort does not change the statistics");
+  if (options.sortColumn && options.format == OutputFormat::kFields)
+    throw UsageError("--sort does not change the fields");
 }
 
 void AddHelpLine(std::ostringstream& text, const std::string& name, const std::string& help) {

@@ -45,6 +45,14 @@ class RowSource {
   void ForEachSymbolIndex(std::span<const std::uint8_t> data, OnIndex&& onIndex,
                           OnRefused&& onRefused) const;
 
+  // The symbol text that words are decoded with.
+  const std::u16string& Symbols() const { return symbols_; }
+  // The symbol index (from 1) of a position whose base digit selects a symbol base (at most
+  // kHighestBaseDigit); it may lie beyond the symbol text.
+  std::size_t SymbolIndex(unsigned baseDigit, unsigned offsetDigit) const {
+    return offsetDigit + bases_[baseDigit] + 1u;
+  }
+
   // What decoding record data does beside making the text: onRefused() for each refused
   // position, RangeError at the first symbol index outside the symbol text.
   template <typename OnRefused>
@@ -78,7 +86,7 @@ void RowSource::ForEachSymbolIndex(std::span<const std::uint8_t> data, OnIndex&&
       onRefused();
       continue;
     }
-    const std::size_t index = DataNibble(data, positions + i) + bases_[baseDigit] + 1u;
+    const std::size_t index = SymbolIndex(baseDigit, DataNibble(data, positions + i));
     if (index > symbols_.size()) throw RangeError();
     onIndex(index);
   }

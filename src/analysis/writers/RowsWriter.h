@@ -49,6 +49,8 @@ class RowsWriter {
   static std::vector<std::u16string> Captions();
   // A JSON string: the text in double quotes with the JSON escapes.
   static void JsonString(Utf8Output& out, std::u16string_view text);
+  // One TSV line: the cells with the TSV escapes, a tab between them.
+  static void TsvLine(Utf8Output& out, std::span<const std::u16string> cells);
 
  private:
   template <typename WriteRow>
@@ -58,7 +60,6 @@ class RowsWriter {
   std::span<const std::uint32_t> Ids(std::size_t first, std::size_t last,
                                      std::vector<std::uint32_t>& ids) const;
 
-  static void TsvLine(Utf8Output& out, std::span<const std::u16string> cells);
   static void CsvLine(Utf8Output& out, std::span<const std::u16string> cells);
   static void CsvField(Utf8Output& out, std::u16string_view text);
 
