@@ -14,6 +14,9 @@ namespace {
 // An item's id holds its kind, block, part and record number.
 static_assert(sizeof(quintptr) >= 8, "an item id needs 48 bits");
 
+// The data length's place among a record's parts (RecordParts).
+constexpr std::uint32_t kDataLengthPart = 3;
+
 // The parts of at most this many records are kept for the view.
 constexpr std::size_t kKeptRecordParts = 64;
 
@@ -278,14 +281,17 @@ QModelIndex FieldModel::IndexOfByte(std::uint32_t offset) const {
     if (!span || span->kind != SpanKind::kRecord ||
         span->block != static_cast<std::uint8_t>(BlockOf(block).number))
       return index(HeaderCount() + b, 0);
-    // The shortest part that holds the byte, the first of equals: a symbol before the data.
+    // The shortest part that holds the byte, the first of equals (the header byte before x and
+    // len), but a symbol before the data length of a one-byte record.
     const auto record = static_cast<std::uint32_t>(span->record - 1);
     const std::vector<RecordPart>& parts = PartsOf(block, record);
     std::optional<std::uint32_t> best;
     for (std::uint32_t p = 0; p < parts.size(); ++p) {
       const RecordPart& part = parts[p];
       if (offset < part.offset || offset >= part.offset + part.length) continue;
-      if (!best || part.length < parts[*best].length) best = p;
+      if (!best || part.length < parts[*best].length ||
+          (part.length == parts[*best].length && *best == kDataLengthPart))
+        best = p;
     }
     if (!best) return IndexOf({Kind::kRecord, block, record, 0});
     return IndexOf({Kind::kPart, block, record, *best});
