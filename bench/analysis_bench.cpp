@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "WdbDictionary.h"
+#include "fields/FieldList.h"
 #include "format/Analysis.h"
 #include "format/FileReader.h"
 #include "format/RecordedOutputs.h"
@@ -112,6 +113,23 @@ void BM_StructureMapSpans(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(outputs.rows.Size());
 }
 BENCHMARK(BM_StructureMapSpans)->Unit(benchmark::kMillisecond);
+
+// The field list of the 2 MB block: the header fields and the ten blocks; records are not
+// visited.
+void BM_FieldList(benchmark::State& state) {
+  vorlex::RecordedOutputs outputs;
+  vorlex::Analysis analysis(outputs);
+  analysis.Open(Files().Path(FileName(1)));
+  std::size_t fields = 0;
+  for (auto _ : state) {
+    const vorlex::FieldList list(analysis.FileData(), analysis.Map());
+    fields = list.Fields().size();
+    benchmark::DoNotOptimize(list.Fields().data());
+  }
+  state.counters["fields"] = static_cast<double>(fields);
+  state.counters["rows"] = static_cast<double>(outputs.rows.Size());
+}
+BENCHMARK(BM_FieldList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
