@@ -48,6 +48,14 @@ QString PathOf(const QModelIndex& index) {
   return path;
 }
 
+// Opens `image`, shows the hex view and its field panel.
+vorlex::ui::HexWindow& ShowPanelOf(UiFixture& ui, const ByteImage& image) {
+  ui.Open(image);
+  ui.Main().ShowHexWindow();
+  ui.Hex().ShowFieldPanel(true);
+  return ui.Hex();
+}
+
 QStringList InspectorLines(const QTreeWidget& inspector) {
   QStringList lines;
   for (int i = 0; i < inspector.topLevelItemCount(); ++i)
@@ -99,11 +107,8 @@ class FieldPanelTest : public QObject {
 
   void fieldsAndBytesSelectEachOther() {
     UiFixture ui;
-    vorlex::ui::HexWindow& hex = ui.Hex();
+    vorlex::ui::HexWindow& hex = ShowPanelOf(ui, TwoRecords());
     vorlex::ui::HexView& view = *hex.hexMemo;
-    ui.Open(TwoRecords());
-    ui.Main().ShowHexWindow();
-    hex.ShowFieldPanel(true);
     QTreeView& tree = *hex.fieldPanel->tree();
     QAbstractItemModel& model = *tree.model();
 
@@ -143,11 +148,8 @@ class FieldPanelTest : public QObject {
 
   void theInspectorReadsTheBytesAtTheCaret() {
     UiFixture ui;
-    vorlex::ui::HexWindow& hex = ui.Hex();
+    vorlex::ui::HexWindow& hex = ShowPanelOf(ui, TwoRecords());
     vorlex::ui::HexView& view = *hex.hexMemo;
-    ui.Open(TwoRecords());
-    ui.Main().ShowHexWindow();
-    hex.ShowFieldPanel(true);
     const QTreeWidget& inspector = *hex.fieldPanel->inspector();
     // The symbol count 03 00, then the first symbol 61 00.
     view.SetCaret(view.ByteStart(56));
@@ -163,14 +165,12 @@ class FieldPanelTest : public QObject {
 
   void aFailedOpenListsWhatWasReadAndTheStop() {
     UiFixture ui;
-    vorlex::ui::HexWindow& hex = ui.Hex();
-    ui.Open(vorlex::testing::WdbBuilder()
-                .Bases(vorlex::testing::EvenBases())
-                .Symbols(u"xyz")
-                .Block(4, {0xC0, {0x00, 0x00, 0x00, 0x01, 0xC1, 0x00, 0x00}})
-                .Build());
-    ui.Main().ShowHexWindow();
-    hex.ShowFieldPanel(true);
+    vorlex::ui::HexWindow& hex =
+        ShowPanelOf(ui, vorlex::testing::WdbBuilder()
+                            .Bases(vorlex::testing::EvenBases())
+                            .Symbols(u"xyz")
+                            .Block(4, {0xC0, {0x00, 0x00, 0x00, 0x01, 0xC1, 0x00, 0x00}})
+                            .Build());
     QTreeView& tree = *hex.fieldPanel->tree();
     QAbstractItemModel& model = *tree.model();
     // The header's 28 fields, blocks 1 to 4, the stop.

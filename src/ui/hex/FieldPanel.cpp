@@ -32,9 +32,9 @@ FieldPanel::FieldPanel(QWidget* parent)
   tree_->setUniformRowHeights(true);
   tree_->setAllColumnsShowFocus(true);
   tree_->header()->setStretchLastSection(true);
-  tree_->setColumnWidth(FieldModel::kFieldColumn, 130);
+  tree_->setColumnWidth(FieldModel::kFieldColumn, 165);
   tree_->setColumnWidth(FieldModel::kOffsetColumn, 70);
-  tree_->setColumnWidth(FieldModel::kLengthColumn, 50);
+  tree_->setColumnWidth(FieldModel::kLengthColumn, 45);
   inspector_->setColumnCount(2);
   inspector_->setHeaderLabels({Tr(N_("type")), Tr(N_("value at the caret"))});
   inspector_->setRootIsDecorated(false);
