@@ -65,7 +65,7 @@ HexWindow::HexWindow(MainWindow& mainWindow)
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 0);
   fieldPanel->hide();
-  layout->addWidget(split);
+  layout->addWidget(split, 1);  // the dump takes the height the legend leaves
   layout->addWidget(legend);
   // The bytes are coloured by what the analysis read of them.
   hexMemo->SetStructure(&mainWindow_.Map(), &mainWindow_.Words().Rows());
