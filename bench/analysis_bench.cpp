@@ -14,6 +14,7 @@
 #include <numeric>
 
 #include "WdbDictionary.h"
+#include "fields/FieldList.h"
 #include "format/Analysis.h"
 #include "format/FileReader.h"
 #include "format/RecordedOutputs.h"
@@ -133,6 +134,23 @@ void BM_FindOneKey(benchmark::State& state) {
   state.counters["matches"] = static_cast<double>(matches);
 }
 BENCHMARK(BM_FindOneKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The field list of the 2 MB block: the header fields and the ten blocks; records are not
+// visited.
+void BM_FieldList(benchmark::State& state) {
+  vorlex::RecordedOutputs outputs;
+  vorlex::Analysis analysis(outputs);
+  analysis.Open(Files().Path(FileName(1)));
+  std::size_t fields = 0;
+  for (auto _ : state) {
+    const vorlex::FieldList list(analysis.FileData(), analysis.Map());
+    fields = list.Fields().size();
+    benchmark::DoNotOptimize(list.Fields().data());
+  }
+  state.counters["fields"] = static_cast<double>(fields);
+  state.counters["rows"] = static_cast<double>(outputs.rows.Size());
+}
+BENCHMARK(BM_FieldList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,7 +13,8 @@
 //   - a keystroke in the find bar to the selected match, the "Only matching rows" filter (and its
 //     memory per row), "Copy all rows", "Copy all words" and the export as words and as JSON.
 //   - a repaint of the coloured hex view, a row selected until its bytes show, a byte clicked
-//     until its row shows (after a sort).
+//     until its row shows (after a sort), a caret move until the field panel and the data
+//     inspector show its byte.
 //   - the statistics window on the 2 MB-block dictionary: its numbers counted and its charts
 //     made after asking, and all its charts drawn.
 //   - ten characters typed one at a time into the find bar over 1.68 M rows sorted by
@@ -37,6 +38,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -514,6 +517,27 @@ void ClickByteSelectsRow(benchmark::State& state) {
   w.OpenAndPaint(LargeFile());
 }
 BENCHMARK(ClickByteSelectsRow)->Unit(benchmark::kMillisecond);
+
+// The field panel open on the large file: the caret moved to a byte far into block 10's records
+// until the panel shows that record's part current and the inspector its values, both painted.
+void CaretMoveFollowsPanel(benchmark::State& state) {
+  Windows& w = WithHexShown();
+  vorlex::ui::HexWindow& hex = w.Hex();
+  hex.ShowFieldPanel(true);
+  QCoreApplication::processEvents();
+  vorlex::ui::HexView& view = *hex.hexMemo;
+  const auto size = static_cast<std::uint32_t>(w.Main().FileData()->size());
+  std::uint32_t offset = size / 2;
+  for (auto _ : state) {
+    view.SetCaret(view.ByteStart(offset));
+    hex.fieldPanel->tree()->viewport()->repaint();
+    hex.fieldPanel->inspector()->viewport()->repaint();
+    offset = (offset + 104729) % size;
+  }
+  state.counters["rows"] = w.Main().Words().rowCount();
+  hex.ShowFieldPanel(false);
+}
+BENCHMARK(CaretMoveFollowsPanel)->Unit(benchmark::kMillisecond);
 
 // The statistics window over the large file: from asking to its numbers counted and its charts
 // made (not yet drawn).

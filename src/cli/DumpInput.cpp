@@ -42,7 +42,8 @@ bool WritesUnreadInput(OutputFormat format) {
 }
 
 void ReportFailure(const std::string& file, const DumpFailure& failure, OutputFormat format) {
-  ReportFailure(file, failure, failure.unread || format == OutputFormat::kMap);
+  ReportFailure(file, failure,
+                failure.unread || format == OutputFormat::kMap || format == OutputFormat::kFields);
 }
 
 void ReportFailure(const std::string& file, const DumpFailure& failure, bool withDetails) {

@@ -25,7 +25,7 @@ std::optional<DumpFailure> AnalyseInput(Analysis& analysis, const std::string& f
 bool WritesUnreadInput(OutputFormat format);
 
 // The failure on stderr: the message, then the details where they help (an unread input, and
-// the map form, whose spans end at the stop).
+// the map and the fields forms, which end at the stop).
 void ReportFailure(const std::string& file, const DumpFailure& failure, OutputFormat format);
 // The same with the details or without them.
 void ReportFailure(const std::string& file, const DumpFailure& failure, bool withDetails);

@@ -58,6 +58,8 @@ void CheckCombinations(const DumpOptions& options) {
       !IsOneOf(options.format, {OutputFormat::kText, OutputFormat::kJson, OutputFormat::kJsonLines,
                                 OutputFormat::kTsv}))
     throw UsageError("--columns goes with the default output, --json, --jsonl or --tsv");
+  if (options.sortColumn && options.format == OutputFormat::kFields)
+    throw UsageError("--sort does not change the fields");
 }
 
 // A column named by its index or caption; throws UsageError(what + text) for any other text.

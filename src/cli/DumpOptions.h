@@ -9,7 +9,7 @@
 
 namespace vorlex::cli {
 
-enum class OutputFormat { kText, kJson, kJsonLines, kTsv, kSummary, kWords, kMap, kStats };
+enum class OutputFormat { kText, kJson, kJsonLines, kTsv, kSummary, kWords, kMap, kStats, kFields };
 
 // The output forms besides the default text, each chosen by its own option; at most one of them
 // may be given. A new form is one more line here.
@@ -41,6 +41,10 @@ inline constexpr OutputForm kOutputForms[] = {
     {"--stats", OutputFormat::kStats,
      "the statistics of the decoded records as one JSON object: blocks,\n"
      "letters, longest, symbols, record_bytes, x, len, unknown, error"},
+    {"--fields", OutputFormat::kFields,
+     "the header fields and the blocks as values, tab-separated with a\n"
+     "header line: offset, length, field, hex (up to 64 bytes, then an\n"
+     "ellipsis), value; after a failure, the fields read up to the stop"},
 };
 
 struct DumpOptions {

@@ -11,6 +11,7 @@
 #include "DumpInput.h"
 #include "DumpOptions.h"
 #include "DumpWriter.h"
+#include "FieldsWriter.h"
 #include "StandardOutput.h"
 #include "StatsWriter.h"
 #include "format/Analysis.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
       options.format != vorlex::cli::OutputFormat::kSummary &&
       options.format != vorlex::cli::OutputFormat::kMap &&
       options.format != vorlex::cli::OutputFormat::kStats &&
+      options.format != vorlex::cli::OutputFormat::kFields &&
       (options.format != vorlex::cli::OutputFormat::kJsonLines || options.sortColumn.has_value());
   std::vector<std::uint32_t> order(needsOrder ? outputs.rows.Size() : 0);
   std::iota(order.begin(), order.end(), 0u);
@@ -124,6 +126,11 @@ int main(int argc, char** argv) {
           out, vorlex::CollectStats(outputs.rows, analysis.Symbols(), {.scatter = false}))
           .Json(error);
       break;
+    case vorlex::cli::OutputFormat::kFields: {
+      const vorlex::FieldList fields(analysis.FileData(), analysis.Map());
+      vorlex::cli::FieldsWriter(out, analysis.FileData(), fields).Tsv();
+      break;
+    }
     case vorlex::cli::OutputFormat::kText:
       writer.Text(options.hex, options.log);
       break;

@@ -505,13 +505,160 @@ TEST_F(DumpToolTest, MapSpansMatchTheBytesAndTheRows) {
     EXPECT_EQ(Dump(usage).status, 2) << usage;
 }
 
+// The field list of a small dictionary, every line by hand: a symbol text with a tab (escaped),
+// block 1 holding the record "a\t" and block 2 the record "c".
+TEST_F(DumpToolTest, FieldsListTheHeaderFieldsAndTheBlocksAsValues) {
+  const ByteImage image = WdbBuilder()
+                              .Unknown1({0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x01})
+                              .ActiveCount(3)
+                              .UnknownCount(1)
+                              .Unknown2({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+                              .Bases({0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33})
+                              .Symbols(u"a\tc")
+                              .Block(1, {0xC0, {0x01, 0x00, 0x00, 0x00, 0x01}})
+                              .Block(2, {0xA0, {0x00, 0x05, 0x00, 0x02}})
+                              .Build();
+  const Result fields = Dump("--fields " + Write(image).string());
+  EXPECT_EQ(fields.status, 0);
+  EXPECT_EQ(fields.err, "");
+  EXPECT_EQ(fields.out,
+            "offset\tlength\tfield\thex\tvalue\n"
+            "2\t6\tunknown1\tDE AD BE EF 00 01\t222 173 190 239 0 1\n"
+            "8\t2\tactive-count\t03 00\t3\n"
+            "10\t2\tunknown-count\t01 00\t1\n"
+            "12\t12\tunknown2\t01 02 03 04 05 06 07 08 09 0A 0B 0C\t1 2 3 4 5 6 7 8 9 10 11 12\n"
+            "24\t2\tblock-offset-1\t00 00\t0 → 64\n"
+            "26\t2\tblock-offset-2\t07 00\t7 → 71\n"
+            "28\t2\tblock-offset-3\t0D 00\t13 → 77\n"
+            "30\t2\tblock-offset-4\t0F 00\t15 → 79\n"
+            "32\t2\tblock-offset-5\t11 00\t17 → 81\n"
+            "34\t2\tblock-offset-6\t13 00\t19 → 83\n"
+            "36\t2\tblock-offset-7\t15 00\t21 → 85\n"
+            "38\t2\tblock-offset-8\t17 00\t23 → 87\n"
+            "40\t2\tblock-offset-9\t19 00\t25 → 89\n"
+            "42\t2\tblock-offset-10\t1B 00\t27 → 91\n"
+            "44\t1\tsymbol-base-1\t00\t0\n"
+            "45\t1\tsymbol-base-2\t03\t3\n"
+            "46\t1\tsymbol-base-3\t06\t6\n"
+            "47\t1\tsymbol-base-4\t09\t9\n"
+            "48\t1\tsymbol-base-5\t0C\t12\n"
+            "49\t1\tsymbol-base-6\t0F\t15\n"
+            "50\t1\tsymbol-base-7\t12\t18\n"
+            "51\t1\tsymbol-base-8\t15\t21\n"
+            "52\t1\tsymbol-base-9\t18\t24\n"
+            "53\t1\tsymbol-base-10\t1B\t27\n"
+            "54\t1\tsymbol-base-11\t1E\t30\n"
+            "55\t1\tsymbol-base-12\t21\t33\n"
+            "56\t2\tsymbol-count\t03 00\t3\n"
+            "58\t6\tsymbols\t61 00 09 00 63 00\ta\\tc\n"
+            "64\t7\tblock-1\tC0 01 00 00 00 01 FF\t1\n"
+            "71\t6\tblock-2\tA0 00 05 00 02 FF\t1\n"
+            "77\t2\tblock-3\tC0 FF\t0\n"
+            "79\t2\tblock-4\tC0 FF\t0\n"
+            "81\t2\tblock-5\tC0 FF\t0\n"
+            "83\t2\tblock-6\tC0 FF\t0\n"
+            "85\t2\tblock-7\tC0 FF\t0\n"
+            "87\t2\tblock-8\tC0 FF\t0\n"
+            "89\t2\tblock-9\tC0 FF\t0\n"
+            "91\t2\tblock-10\tC0 FF\t0\n");
+  EXPECT_EQ(Dump("--fields --sort decoded x").status, 2);
+}
+
+// An unsupported header: the format byte instead of the symbol bases, the offsets counted from
+// it, and block 1 starting on it, its body running over the rest of the header.
+TEST_F(DumpToolTest, FieldsOfAnUnsupportedHeaderListTheFormatByteAndTheBlockOnIt) {
+  std::array<std::uint16_t, 10> offsets{0, 20};
+  for (int k = 2; k < 10; ++k) offsets[k] = static_cast<std::uint16_t>(18 + 2 * k);
+  const Result fields =
+      Dump("--fields " +
+           Write(WdbBuilder().Bases({0xC0}).Symbols(u"ab").BlockOffsets(offsets).Build()).string());
+  EXPECT_EQ(fields.status, 0);
+  EXPECT_EQ(fields.out,
+            "offset\tlength\tfield\thex\tvalue\n"
+            "2\t6\tunknown1\t00 00 00 00 00 00\t0 0 0 0 0 0\n"
+            "8\t2\tactive-count\t00 00\t0\n"
+            "10\t2\tunknown-count\t00 00\t0\n"
+            "12\t12\tunknown2\t00 00 00 00 00 00 00 00 00 00 00 00\t0 0 0 0 0 0 0 0 0 0 0 0\n"
+            "24\t2\tblock-offset-1\t00 00\t0 → 44\n"
+            "26\t2\tblock-offset-2\t14 00\t20 → 64\n"
+            "28\t2\tblock-offset-3\t16 00\t22 → 66\n"
+            "30\t2\tblock-offset-4\t18 00\t24 → 68\n"
+            "32\t2\tblock-offset-5\t1A 00\t26 → 70\n"
+            "34\t2\tblock-offset-6\t1C 00\t28 → 72\n"
+            "36\t2\tblock-offset-7\t1E 00\t30 → 74\n"
+            "38\t2\tblock-offset-8\t20 00\t32 → 76\n"
+            "40\t2\tblock-offset-9\t22 00\t34 → 78\n"
+            "42\t2\tblock-offset-10\t24 00\t36 → 80\n"
+            "44\t1\tformat\tC0\t192\n"
+            "56\t2\tsymbol-count\t02 00\t2\n"
+            "58\t4\tsymbols\t61 00 62 00\tab\n"
+            "44\t20\tblock-1\tC0 00 00 00 00 00 00 00 00 00 00 00 02 00 61 00 62 00 C0 FF\t0\n"
+            "64\t2\tblock-2\tC0 FF\t0\n"
+            "66\t2\tblock-3\tC0 FF\t0\n"
+            "68\t2\tblock-4\tC0 FF\t0\n"
+            "70\t2\tblock-5\tC0 FF\t0\n"
+            "72\t2\tblock-6\tC0 FF\t0\n"
+            "74\t2\tblock-7\tC0 FF\t0\n"
+            "76\t2\tblock-8\tC0 FF\t0\n"
+            "78\t2\tblock-9\tC0 FF\t0\n"
+            "80\t2\tblock-10\tC0 FF\t0\n");
+}
+
+// After a failure: the fields read up to the stop, exit status 1, and where and why on stderr.
+TEST_F(DumpToolTest, FieldsAfterAFailureEndAtTheStop) {
+  ByteImage fewSymbols = WdbBuilder().ActiveCount(7).Symbols(u"xyz").Build();
+  fewSymbols.resize(61);  // the second symbol's second byte is missing
+  const std::string header = "offset\tlength\tfield\thex\tvalue\n";
+  const std::string zeros = "2\t6\tunknown1\t00 00 00 00 00 00\t0 0 0 0 0 0\n";
+  struct Case {
+    ByteImage image;
+    std::string out;
+    std::string details;
+  };
+  const Case cases[] = {
+      {ByteImage(57, 0), header,
+       "Symbol count at offset 0x00000038: needs 2 bytes, the file ends after 1 byte"},
+      {fewSymbols,
+       header + zeros +
+           "8\t2\tactive-count\t07 00\t7\n"
+           "10\t2\tunknown-count\t00 00\t0\n"
+           "12\t12\tunknown2\t00 00 00 00 00 00 00 00 00 00 00 00\t0 0 0 0 0 0 0 0 0 0 0 0\n"
+           "56\t2\tsymbol-count\t03 00\t3\n",
+       "Symbols at offset 0x0000003A: needs 6 bytes, the file ends after 3 bytes"},
+      {FailsInBlockFour(), "",
+       "Block 4, record 2 at offset 0x0000004B: the record header byte 0xC1 gives no data "
+       "length"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Write(c.image).string();
+    const Result fields = Dump("--fields " + file);
+    EXPECT_EQ(fields.status, 1) << c.details;
+    EXPECT_EQ(fields.err, "vorlex-dump: " + file + ": Range check error.\nvorlex-dump: " + file +
+                              ": " + c.details + "\n");
+    if (!c.out.empty()) {
+      EXPECT_EQ(fields.out, c.out);
+      continue;
+    }
+    // Block 4 was read whole before its second record failed; block 5 was never reached.
+    EXPECT_TRUE(fields.out.starts_with(header + zeros)) << fields.out;
+    EXPECT_TRUE(
+        fields.out.ends_with("56\t2\tsymbol-count\t03 00\t3\n"
+                             "58\t6\tsymbols\t78 00 79 00 7A 00\txyz\n"
+                             "64\t2\tblock-1\tC0 FF\t0\n"
+                             "66\t2\tblock-2\tC0 FF\t0\n"
+                             "68\t2\tblock-3\tC0 FF\t0\n"
+                             "70\t9\tblock-4\tC0 00 00 00 01 C1 00 00 FF\t1\n"))
+        << fields.out;
+  }
+}
+
 TEST_F(DumpToolTest, AnOutputThatCannotBeWrittenIsTroubleInEveryForm) {
   const std::string good = Write(WorkedSplit(), "good.t9").string();
   const std::string failing = Write(FailsInBlockFour(), "failing.t9").string();
   const std::string full = "vorlex-dump: cannot write the output: No space left on device\n";
   const char* const forms[] = {
-      "",        "--log",     "--hex", "--json", "--json --hex", "--tsv", "--tsv --sort decoded",
-      "--words", "--summary", "--map"};
+      "",        "--log",     "--hex", "--json",  "--json --hex", "--tsv", "--tsv --sort decoded",
+      "--words", "--summary", "--map", "--fields"};
   for (const char* form : forms) {
     const Result ok = Dump(std::string(form) + " " + good, ">/dev/full");
     EXPECT_EQ(ok.status, 2) << form;
@@ -552,17 +699,9 @@ TEST_F(DumpToolTest, AFileThatCouldNotBeReadLeavesStdoutEmptyButForTheJsonObject
       {dir, "File access denied.", "\u201c" + dir + "\u201d is a folder, not a file"},
   };
   const std::string failing = Write(FailsInBlockFour(), "failing.t9").string();
-  const char* const forms[] = {"",
-                               "--log",
-                               "--hex",
-                               "--tsv",
-                               "--words",
-                               "--map",
-                               "--jsonl",
-                               "--summary",
-                               "--json",
-                               "--json --hex",
-                               "--tsv --sort decoded"};
+  const char* const forms[] = {"",          "--log",  "--hex",        "--tsv",
+                               "--words",   "--map",  "--fields",     "--jsonl",
+                               "--summary", "--json", "--json --hex", "--tsv --sort decoded"};
   for (const char* form : forms) {
     const std::string f(form);
     const bool json = f.starts_with("--json ") || f == "--json" || f == "--summary";

@@ -53,13 +53,15 @@ TEST(CompletionTest, OptionsComeFromTheHelp) {
   EXPECT_EQ(Complete({"--so"}), std::vector<std::string>{"--sort"});
   const std::vector<std::string> all = Complete({"--"});
   const std::string help = RunCommand(ShellQuoted(VORLEX_DUMP) + " --help").out;
-  for (const char* option : {"--json", "--jsonl", "--tsv", "--words", "--summary", "--map",
-                             "--stats", "--sort", "--descending", "--across-blocks", "--columns",
-                             "--diff", "--all", "--hex", "--log", "--help", "--version"}) {
+  for (const char* option :
+       {"--json", "--jsonl", "--tsv", "--words", "--summary", "--map", "--stats", "--fields",
+        "--sort", "--descending", "--across-blocks", "--columns", "--diff", "--all", "--hex",
+        "--log", "--help", "--version"}) {
     EXPECT_NE(std::find(all.begin(), all.end(), option), all.end()) << option;
     EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
   }
   EXPECT_EQ(all.size(), 17u);
+  EXPECT_EQ(all.size(), 18u);
   EXPECT_EQ(Complete({"--js"}), (std::vector<std::string>{"--json", "--jsonl"}));
 }
 

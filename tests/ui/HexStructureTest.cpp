@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -148,14 +149,33 @@ class HexStructureTest : public QObject {
         {second.offset, StructureShade::kOtherRecord},
     };
     const QImage image = view.viewport()->grab().toImage();
-    for (const auto& [offset, shade] : cases) {
+    const auto pixelOf = [&](std::uint32_t offset) {
       const QRect rect = view.ByteRect(offset);
-      QVERIFY2(!rect.isEmpty(), qPrintable(QString::number(offset)));
-      const QColor expected = vorlex::ui::ShadeColour(shade, view.palette());
-      QCOMPARE(image.pixelColor(rect.topLeft() + QPoint(1, 0)).rgb(), expected.rgb());
+      return rect.isEmpty() ? QColor() : image.pixelColor(rect.topLeft() + QPoint(1, 0));
+    };
+    for (const auto& [offset, shade] : cases) {
+      QVERIFY2(pixelOf(offset).isValid(), qPrintable(QString::number(offset)));
+      const std::optional<Span> span = main.Map().SpanAt(main.Words().Rows(), offset);
+      QCOMPARE(vorlex::ui::ShadeOf(span), shade);
+      const QColor expected = vorlex::ui::ByteColour(span, offset, view.palette());
+      QCOMPARE(pixelOf(offset).rgb(), expected.rgb());
+      if (shade != StructureShade::kHeader)
+        QCOMPARE(expected.rgb(), vorlex::ui::ShadeColour(shade, view.palette()).rgb());
     }
-    QVERIFY(vorlex::ui::ShadeColour(StructureShade::kRecord, view.palette()) !=
-            vorlex::ui::ShadeColour(StructureShade::kOtherRecord, view.palette()));
+    // Each header field has its own colour: the kinds differ, and so do neighbouring block
+    // offsets and symbol bases.
+    QSet<QRgb> headerColours;
+    for (const std::uint32_t offset : {3u, 9u, 10u, 13u, 24u, 44u, 57u})
+      headerColours.insert(pixelOf(offset).rgb());
+    QCOMPARE(headerColours.size(), 7);
+    QVERIFY(pixelOf(24) != pixelOf(26));
+    QVERIFY(pixelOf(44) != pixelOf(45));
+    QCOMPARE(pixelOf(24).rgb(), pixelOf(25).rgb());
+    // Records stand clearly apart from unclaimed bytes and from each other.
+    const auto grey = [](const QColor& c) { return qGray(c.rgb()); };
+    const QColor unclaimed = pixelOf(0);
+    QVERIFY(grey(unclaimed) - grey(pixelOf(first.offset + 1)) >= 24);
+    QVERIFY(grey(pixelOf(first.offset + 1)) - grey(pixelOf(second.offset)) >= 24);
 
     // Tooltips name the offset and the span.
     const QString tip = view.ToolTipAt(view.ByteRect(second.offset).center());
@@ -164,7 +184,7 @@ class HexStructureTest : public QObject {
                                 .arg(second.offset)),
              qPrintable(tip));
     QCOMPARE(view.ToolTipAt(view.ByteRect(56).center()),
-             QStringLiteral("offset 0x00000038 (56)\nsymbol count"));
+             QStringLiteral("offset 0x00000038 (56)\nsymbol count: 15"));
     QCOMPARE(view.ToolTipAt(view.ByteRect(0).center()),
              QStringLiteral("offset 0x00000000 (0)\nunclaimed"));
   }
@@ -183,22 +203,24 @@ class HexStructureTest : public QObject {
       const QRect rect = view.ByteRect(offset);
       return rect.isEmpty() ? QString() : view.ToolTipAt(rect.center()).section('\n', 1);
     };
+    // A header byte's tooltip names its field and the field's value.
     const std::pair<std::uint32_t, QString> tips[] = {
-        {2, "unknown 1"},
-        {9, "active count"},
-        {10, "unknown count"},
-        {23, "unknown 2"},
-        {43, "block offsets"},
-        {44, "symbol bases"},
-        {57, "symbol count"},
-        {58, "symbols"},
+        {2, "unknown 1: 1 2 3 4 5 6"},
+        {9, "active count: 12"},
+        {10, "unknown count: 0"},
+        {23, "unknown 2: 0 0 0 0 0 0 0 0 0 0 0 0"},
+        {24, "block offset 1: 0 → 88"},
+        {45, "symbol base 2: 15"},
+        {57, "symbol count: 15"},
         {start.offset, QStringLiteral("block %1 start").arg(start.block)},
         {end.offset, QStringLiteral("block %1 body end").arg(end.block)},
     };
     for (const auto& [offset, tip] : tips) QCOMPARE(tipOf(offset), tip);
+    QVERIFY(tipOf(43).startsWith(QStringLiteral("block offset 10: ")));
+    QVERIFY(tipOf(58).startsWith(QStringLiteral("symbols: ")));
     // An unsupported header: its format byte stands alone.
     ui.Open(vorlex::testing::WdbBuilder().Bases({1}).Build());
-    QCOMPARE(tipOf(44), QStringLiteral("format"));
+    QCOMPARE(tipOf(44), QStringLiteral("format: 1"));
 
     const std::pair<StructureShade, QString> names[] = {
         {StructureShade::kUnclaimed, "unclaimed"}, {StructureShade::kHeader, "header"},

@@ -266,7 +266,7 @@ void Analysis::ParseHeader() {
     unsupportedFormat_ = true;
     map_.AddHeaderSpan(SpanKind::kFormat, kFormatOffset, kFormatLength);
     Log(Translate(N_("Warning! Unsupported format!")));
-    blocksBase = kFormatOffset;
+    blocksBase = static_cast<std::int32_t>(BlocksBase(false, 0));
   } else {
     unsupportedFormat_ = false;
     map_.AddHeaderSpan(SpanKind::kSymbolBases, kSymbolBasesOffset, kSymbolBaseCount);
@@ -278,7 +278,8 @@ void Analysis::ParseHeader() {
     }
     Log(Translate(N_("Symbol bases: ")) + Widen(hexBases));
     Log(Translate(N_("Symbol bases: ")) + Widen(decimalBases));
-    blocksBase = static_cast<std::int32_t>(kSymbolsOffset + symbolBytes);
+    blocksBase =
+        static_cast<std::int32_t>(BlocksBase(true, static_cast<std::uint32_t>(symbolCount_)));
   }
   Log(Translate(N_("Blocks base: ")) + u"$" + Widen(HexNumber(blocksBase, 2)));
 
@@ -325,6 +326,7 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
   }
   place_.step = Step::kOther;
   if (i < extent) map_.AddBodyEnd(blockNumber, start + i);  // an end byte ended the body
+  map_.SetBlockEnd(blockNumber, i < extent ? start + i + 1 : start + i);
   const std::uint32_t bodyStart = start + 1;
   const std::uint32_t bodyEnd = start + i;
   if (bodyEnd == bodyStart) return;

@@ -33,6 +33,12 @@ inline constexpr std::uint32_t kSymbolCountOffset = 56;  // 16-bit: the number o
 // The symbols, one UTF-16 code unit each; after them (in a supported file) the blocks base.
 inline constexpr std::uint32_t kSymbolsOffset = 58;
 
+// The file offset that the block offsets are relative to: the first byte after the symbols of a
+// supported header, the format byte's offset of any other.
+constexpr std::uint32_t BlocksBase(bool supported, std::uint32_t symbolCount) {
+  return supported ? kSymbolsOffset + kWordLength * symbolCount : kFormatOffset;
+}
+
 // A block starts with one of two start bytes, which mean the same; an end byte cuts its body.
 inline constexpr std::uint8_t kBlockStartByte = 0xC0;
 inline constexpr std::uint8_t kOtherBlockStartByte = 0xA0;

@@ -12,9 +12,9 @@ RowSource::RowSource(std::shared_ptr<const ByteImage> image, std::u16string symb
       blockCaption_(std::move(blockCaption)) {
   for (unsigned base = 0; base < 16; ++base)
     for (unsigned offset = 0; offset < 16; ++offset)
-      positions_[base << 4 | offset] = base > kHighestBaseDigit                       ? kRefused
-                                       : offset + bases_[base] + 1u > symbols_.size() ? kOutside
-                                                                                      : kSymbol;
+      positions_[base << 4 | offset] = base > kHighestBaseDigit                      ? kRefused
+                                       : SymbolIndex(base, offset) > symbols_.size() ? kOutside
+                                                                                     : kSymbol;
 }
 
 std::span<const std::uint8_t> RowSource::Bytes(std::uint32_t first, std::uint32_t last) const {

@@ -55,6 +55,11 @@ class RowSource {
   // Whether test(index from 1) holds for an accepted position, stopping at the first that does.
   template <typename Test>
   bool AnySymbolIndex(std::span<const std::uint8_t> data, Test&& test) const;
+  // The symbol index (from 1) of a position whose base digit selects a symbol base (at most
+  // kHighestBaseDigit); it may lie beyond the symbol text.
+  std::size_t SymbolIndex(unsigned baseDigit, unsigned offsetDigit) const {
+    return offsetDigit + bases_[baseDigit] + 1u;
+  }
 
   // What decoding record data does beside making the text: onRefused() for each refused
   // position, RangeError at the first symbol index outside the symbol text.
@@ -95,7 +100,7 @@ bool RowSource::VisitSymbolIndexes(std::span<const std::uint8_t> data, OnIndex&&
       onRefused();
       continue;
     }
-    const std::size_t index = DataNibble(data, positions + i) + bases_[baseDigit] + 1u;
+    const std::size_t index = SymbolIndex(baseDigit, DataNibble(data, positions + i));
     if (index > symbols_.size()) throw RangeError();
     if (!onIndex(index)) return false;
   }

@@ -61,6 +61,11 @@ std::span<const std::uint8_t> RowStore::ByteSpan(std::size_t index) const {
   return {rows.source->ByteAddress(row.start), row.end - row.start};
 }
 
+const RowSource& RowStore::Source(std::size_t index) const {
+  std::size_t inBlock;
+  return *Locate(index, inBlock).source;
+}
+
 std::u16string RowStore::Cell(std::size_t index, int column) const {
   std::size_t inBlock;
   const BlockRows& rows = Locate(index, inBlock);

@@ -46,6 +46,8 @@ class RowStore {
   ByteRange Bytes(std::size_t index) const;
   // Those bytes as the image holds them.
   std::span<const std::uint8_t> ByteSpan(std::size_t index) const;
+  // What the row's cells are made from.
+  const RowSource& Source(std::size_t index) const;
   std::u16string Cell(std::size_t index, int column) const;
   // All cells of a row, the caption first, from one look-up of its record.
   using RowCells = std::array<std::u16string, kColumnCount>;

@@ -24,10 +24,25 @@ const Span* StructureMap::HeaderSpanAt(std::uint32_t offset) const {
 }
 
 void StructureMap::AddBlockStart(int block, std::uint32_t offset) {
-  if (HeaderSpanAt(offset)) return;
   Block& b = blocks_.at(static_cast<std::size_t>(block - 1));
-  b.started = true;
+  b.read = true;
+  b.started = !HeaderSpanAt(offset);
   b.start = offset;
+  b.end = offset + 1;
+}
+
+void StructureMap::SetBlockEnd(int block, std::uint32_t end) {
+  blocks_.at(static_cast<std::size_t>(block - 1)).end = end;
+}
+
+std::optional<StructureMap::Extent> StructureMap::BlockExtent(int block) const {
+  const Block& b = blocks_.at(static_cast<std::size_t>(block - 1));
+  if (!b.read) return std::nullopt;
+  return Extent{b.start, b.end};
+}
+
+std::uint32_t StructureMap::RecordCount(int block) const {
+  return blocks_.at(static_cast<std::size_t>(block - 1)).records;
 }
 
 void StructureMap::SetBlockHeaderRow(int block, std::uint32_t row) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class StructureMap {
   // Block `block`'s start byte was read and is valid. A start byte that lies on header bytes
   // (an unsupported header puts the blocks over them) is not listed: those bytes are claimed.
   void AddBlockStart(int block, std::uint32_t offset);
+  // Block `block`'s body was read up to `end`: just after its end byte, or where the body stops
+  // without one.
+  void SetBlockEnd(int block, std::uint32_t end);
   // The block header row of block `block`, at row store index `row`.
   void SetBlockHeaderRow(int block, std::uint32_t row);
   // The word rows of block `block`'s records: `count` rows from row store index `first` on,
@@ -70,17 +74,32 @@ class StructureMap {
   std::optional<std::uint32_t> BlockEnd(const RowStore& rows, int block) const;
   // The end of the last header span (the symbols included), 0 before any was read.
   std::uint32_t HeaderEnd() const;
+  // The header fields and the symbols, in the order they were read.
+  std::span<const Span> HeaderSpans() const { return header_; }
+
+  // What the analysis read of block `block`: from its start byte to its body's end, its end byte
+  // included; the start byte alone while the body is not read. Also a block whose start lies on
+  // header bytes has one.
+  struct Extent {
+    std::uint32_t start;
+    std::uint32_t end;
+  };
+  std::optional<Extent> BlockExtent(int block) const;
+  // The records of block `block` that have word rows, and the span of record `index` (from 0).
+  std::uint32_t RecordCount(int block) const;
+  Span RecordSpan(const RowStore& rows, int block, std::uint32_t index) const;
 
  private:
   struct Block {
-    bool started = false;
+    bool read = false;     // its start byte was read and is valid
+    bool started = false;  // and listed: it lies on no header byte
     std::uint32_t start = 0;
+    std::uint32_t end = 0;  // see BlockExtent
     std::uint32_t headerRow = kNoRow;
     std::uint32_t firstRecordRow = kNoRow;
     std::uint32_t records = 0;
     std::optional<std::uint32_t> bodyEnd;
   };
-  Span RecordSpan(const RowStore& rows, int block, std::uint32_t index) const;
   // The header span that holds the byte at offset, or null.
   const Span* HeaderSpanAt(std::uint32_t offset) const;
   // The spans other than records, in ascending offset order.

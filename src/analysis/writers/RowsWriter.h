@@ -58,6 +58,8 @@ class RowsWriter {
   static void JsonString(Utf8Output& out, std::u16string_view text);
   // A row's cells as a JSON array of strings.
   static void JsonArray(Utf8Output& out, std::span<const std::u16string> cells);
+  // One TSV line: the cells with the TSV escapes, a tab between them.
+  static void TsvLine(Utf8Output& out, std::span<const std::u16string> cells);
 
  private:
   template <typename WriteRow>
@@ -68,8 +70,6 @@ class RowsWriter {
                                      std::vector<std::uint32_t>& ids) const;
 
   RowStore::ChosenCells CellsOf(std::uint32_t row) const { return rows_.Cells(row, columns_); }
-
-  static void TsvLine(Utf8Output& out, std::span<const std::u16string> cells);
   static void CsvLine(Utf8Output& out, std::span<const std::u16string> cells);
   static void CsvField(Utf8Output& out, std::u16string_view text);
 

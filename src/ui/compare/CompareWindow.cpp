@@ -25,6 +25,7 @@
 #include "common/UiText.h"
 #include "compare/DifferenceModel.h"
 #include "hex/HexWindow.h"
+#include "main/ApplicationTitle.h"
 #include "main/FileCaption.h"
 #include "main/MainWindow.h"
 #include "text/TextFormat.h"
@@ -285,6 +286,10 @@ void CompareWindow::ShowDifferenceBytes(int row) {
                                 main_.RunHandler(parent, handler);
                               },
                           .askText = main_.Hooks().askText,
+                          .showError =
+                              [this](QWidget* parent, const QString& message) {
+                                main_.Hooks().showError(parent, ApplicationTitle(), message, {});
+                              },
                           .owner = this});
     hexOfB_->setObjectName(QStringLiteral("hexWindowOfB"));
     hexOfB_->setWindowTitle(CaptionNaming(QStringLiteral("HEX"), second_->FileName()));

@@ -80,6 +80,18 @@ void HexLegend::PaintSwatch(QPainter& painter, StructureShade shade, const QRect
     painter.fillRect(QRect(swatch.x(), swatch.y(), half, swatch.height()), colour);
     painter.fillRect(QRect(swatch.x() + half, swatch.y(), swatch.width() - half, swatch.height()),
                      ShadeColour(StructureShade::kOtherRecord, palette()));
+  } else if (shade == StructureShade::kHeader) {
+    // Each header field has its own tint: the swatch shows them side by side.
+    std::vector<int> hues;
+    for (const SpanKindInfo& kind : kSpanKinds)
+      if (kind.shade == StructureShade::kHeader) hues.push_back(kind.hue);
+    const int count = static_cast<int>(hues.size());
+    for (int i = 0; i < count; ++i) {
+      const int left = swatch.x() + swatch.width() * i / count;
+      const int right = swatch.x() + swatch.width() * (i + 1) / count;
+      painter.fillRect(QRect(left, swatch.y(), right - left, swatch.height()),
+                       HeaderFieldColour(hues[static_cast<std::size_t>(i)], false, palette()));
+    }
   } else if (shade == StructureShade::kStop) {
     painter.fillRect(QRect(swatch.x() + half - 1, swatch.y(), 2, swatch.height()), colour);
   } else {

@@ -297,9 +297,30 @@ void HexView::SelectBytes(std::uint32_t start, std::uint32_t end) {
 
 void HexView::GoToByte(std::uint32_t offset) {
   if (!image_ || RowCount() == 0) return;
-  const TextPosition position = offset < image_->size() ? ByteStart(offset) : End();
-  SetCaret(position);
+  if (offset < image_->size()) {
+    SetCaret(ByteEnd(offset));
+    SetCaret(ByteStart(offset), true);
+  } else {
+    SetCaret(End());
+  }
   verticalScrollBar()->setValue(ClampToInt(RowOf(Caret())));
+}
+
+std::optional<std::uint32_t> HexView::CaretByte() const {
+  if (!image_ || image_->empty()) return std::nullopt;
+  const TextPosition caret = Caret();
+  // Up to the first digit of byte 0 the caret stands on it; from then on on the byte whose
+  // first digit it follows by up to three columns.
+  const std::size_t firstDigit = EntryColumn(0) + 1;
+  const std::size_t k = caret.column <= firstDigit ? 0 : (caret.column - firstDigit) / kEntryLength;
+  const std::size_t lineStart = caret.line * kHexDumpBytesPerLine;
+  const std::size_t inLine = std::min(kHexDumpBytesPerLine, image_->size() - lineStart);
+  return static_cast<std::uint32_t>(lineStart + std::min(k, inLine - 1));
+}
+
+void HexView::CaretMoved() {
+  TextPane::CaretMoved();
+  if (const std::optional<std::uint32_t> byte = CaretByte()) emit CaretByteChanged(*byte);
 }
 
 QRect HexView::ByteRect(std::uint32_t offset) const {
@@ -320,20 +341,22 @@ void HexView::PaintShades(QPainter& painter, int viewRow, const Row& row) const 
   const std::size_t bytes = std::min(kHexDumpBytesPerLine, image_->size() - lineStart);
   std::optional<Span> span;
   std::optional<Span> previous;
+  QColor previousColour;
   for (std::size_t k = 0; k < bytes; ++k) {
     const auto offset = static_cast<std::uint32_t>(lineStart + k);
     if (!span || offset >= span->End() || offset < span->offset) span = SpanAt(offset);
     if (span && span->length == 0) span.reset();
     const std::size_t digits = EntryColumn(k) + 1;
-    const bool joined = k > 0 && span && previous && *span == *previous;
+    const QColor colour = ByteColour(span, offset, palette());
+    // The blank between two bytes of one field takes their colour.
+    const bool joined = k > 0 && span && previous && *span == *previous && colour == previousColour;
     previous = span;
-    const StructureShade shade = ShadeOf(span);
-    if (shade == StructureShade::kUnclaimed) continue;
+    previousColour = colour;
+    if (ShadeOf(span) == StructureShade::kUnclaimed) continue;
     const std::size_t from = std::max(joined ? digits - 1 : digits, row.start);
     const std::size_t to = std::min(digits + 2, row.end);
     if (from >= to) continue;
-    painter.fillRect(CellRect(viewRow, from - row.start, to - row.start),
-                     ShadeColour(shade, palette()));
+    painter.fillRect(CellRect(viewRow, from - row.start, to - row.start), colour);
   }
 }
 
@@ -362,13 +385,27 @@ QString HexView::SpanText(const Span& span) const {
   return span.block > 0 ? text.arg(span.block) : text;
 }
 
+QString HexView::FieldText(std::uint32_t offset) const {
+  const Field* field = fields_ ? fields_->HeaderFieldAt(offset) : nullptr;
+  if (!field) return {};
+  // The symbols may be thousands: the tooltip shows the first of them.
+  constexpr qsizetype kShownValue = 64;
+  QString value = QString::fromStdU16String(field->value);
+  value.removeIf([](QChar c) { return c.unicode() < 0x20; });
+  if (value.size() > kShownValue) value = value.left(kShownValue) + QStringLiteral("…");
+  return QStringLiteral("%1: %2").arg(QString::fromStdU16String(FieldCaption(*field)), value);
+}
+
 QString HexView::ToolTipAt(QPoint point) const {
   const std::optional<std::uint32_t> byte = ByteAt(point);
   if (!byte) return {};
   QString text =
       Tr(N_("offset 0x%1 (%2)")).arg(QString::fromLatin1(HexNumber(*byte, 8))).arg(*byte);
   const std::optional<Span> span = SpanAt(*byte);
-  text += QLatin1Char('\n') + (span ? SpanText(*span) : Tr(N_("unclaimed")));
+  const QString field = span && span->block == 0 ? FieldText(*byte) : QString();
+  text += QLatin1Char('\n') + (!field.isEmpty() ? field
+                               : span           ? SpanText(*span)
+                                                : Tr(N_("unclaimed")));
   if (map_ && map_->HasStop() && map_->Stop()->offset == *byte)
     text += QLatin1Char('\n') + Tr(SpanKindOf(SpanKind::kStop).description)
                                     .arg(QString::fromStdU16String(map_->StopDetails()));

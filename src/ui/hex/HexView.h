@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/TextPane.h"
+#include "fields/FieldList.h"
 #include "format/ByteImage.h"
 #include "rows/RowStore.h"
 #include "structure/StructureMap.h"
@@ -33,6 +34,9 @@ class HexView : public TextPane {
   // The structure map that colours the bytes, with the rows its record spans come from. Both
   // must outlive the view; without them the dump stays plain.
   void SetStructure(const StructureMap* map, const RowStore* rows);
+  // The field list whose header fields the tooltips name with their values; it must outlive the
+  // view. Without it a header byte's tooltip names its span.
+  void SetFields(const FieldList* fields) { fields_ = fields; }
 
   // The byte whose entry (its blank and two digits) holds a point of the viewport.
   std::optional<std::uint32_t> ByteAt(QPoint point) const;
@@ -41,8 +45,11 @@ class HexView : public TextPane {
   TextPosition ByteEnd(std::uint32_t offset) const;
   // Selects the bytes [start, end) and scrolls them into view, the first one last.
   void SelectBytes(std::uint32_t start, std::uint32_t end);
-  // Puts the caret before a byte and scrolls its line to the top of the view.
+  // Selects a byte, the caret before it, and scrolls its line to the top of the view.
   void GoToByte(std::uint32_t offset);
+  // The byte the caret stands on: from the blank before its entry to the end of its second
+  // digit; none without bytes.
+  std::optional<std::uint32_t> CaretByte() const;
   // The viewport rectangle of a byte's two digits; empty when the byte is not on screen.
   QRect ByteRect(std::uint32_t offset) const;
   // The tooltip of a point: the byte's offset and the span that holds it.
@@ -61,6 +68,8 @@ class HexView : public TextPane {
  signals:
   // The user clicked a byte (without extending a selection).
   void ByteClicked(std::uint32_t offset);
+  // The caret moved onto another byte, or onto the same one again, by the user or the program.
+  void CaretByteChanged(std::uint32_t offset);
 
  public:
   // Where each row of a line of `text` starts when rows hold `columns` characters: a row ends
@@ -69,6 +78,7 @@ class HexView : public TextPane {
 
  protected:
   void CellsChanged() override { Relayout(); }
+  void CaretMoved() override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -97,11 +107,14 @@ class HexView : public TextPane {
   void PaintStop(QPainter& painter, std::size_t first, int visible) const;
   std::optional<Span> SpanAt(std::uint32_t offset) const;
   QString SpanText(const Span& span) const;
+  // A header field's caption and value, "block offset 3: 16 → 80"; empty for other bytes.
+  QString FieldText(std::uint32_t offset) const;
   std::uint64_t SelectionLength() const;
 
   std::shared_ptr<const ByteImage> image_;
   const StructureMap* map_ = nullptr;
   const RowStore* rows_ = nullptr;
+  const FieldList* fields_ = nullptr;
   std::size_t fullLines_ = 0;  // lines of 15 bytes
   bool partialLine_ = false;   // a shorter last line (or the one line of an empty image)
   std::vector<std::size_t> fullStarts_;

@@ -39,15 +39,28 @@ QColor ShadeColour(StructureShade shade, const QPalette& palette) {
     case StructureShade::kBlockStart:
       return Mix(base, palette.color(QPalette::Highlight), 0.55);
     case StructureShade::kRecord:
-      return Mix(base, QColor(0x2E, 0xA0, 0x43), 0.12);
+      return Mix(base, QColor(0x2E, 0xA0, 0x43), 0.22);
     case StructureShade::kOtherRecord:
-      return Mix(base, QColor(0x2E, 0xA0, 0x43), 0.38);
+      return Mix(base, QColor(0x2E, 0xA0, 0x43), 0.45);
     case StructureShade::kBodyEnd:
       return Mix(base, palette.color(QPalette::Text), 0.3);
     case StructureShade::kStop:
       return Mix(palette.color(QPalette::Text), QColor(0xE0, 0x1B, 0x24), 0.8);
   }
   return base;
+}
+
+QColor HeaderFieldColour(int hue, bool deeper, const QPalette& palette) {
+  return Mix(palette.color(QPalette::Base), QColor::fromHsv(hue, 200, 230), deeper ? 0.5 : 0.3);
+}
+
+QColor ByteColour(const std::optional<Span>& span, std::uint32_t offset, const QPalette& palette) {
+  const StructureShade shade = ShadeOf(span);
+  if (shade != StructureShade::kHeader) return ShadeColour(shade, palette);
+  const SpanKindInfo& kind = SpanKindOf(span->kind);
+  // The second, fourth, ... field of a span of several takes the deeper tint.
+  const bool deeper = kind.parts.length > 0 && (offset - span->offset) / kind.parts.length % 2 == 1;
+  return HeaderFieldColour(kind.hue, deeper, palette);
 }
 
 QString ShadeName(StructureShade shade) {

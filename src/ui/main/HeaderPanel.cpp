@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "common/UiText.h"
 #include "main/AnchorLayout.h"
@@ -68,6 +71,14 @@ HeaderPanel::HeaderPanel(QAction& open, QAction& hex, QAction& about, QWidget* p
   aboutButton->setObjectName(QStringLiteral("aboutButton"));
   layout->AddWidget(aboutButton, QRect(780, 2, 40, 40), kRightTop);
 
+  // A field's bytes show in the hex view on a click; its context menu opens the field panel.
+  for (QLineEdit* edit : {symbolsEdit_, unknown1Edit_, unknown2Edit_}) {
+    edit->installEventFilter(this);
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this,
+            [this, edit](const QPoint& at) { ShowFieldMenu(*edit, at); });
+  }
+
   setTabOrder(openButton, hexButton);
   setTabOrder(hexButton, symbolsEdit_);
   setTabOrder(symbolsEdit_, unknown1Edit_);
@@ -102,6 +113,30 @@ void HeaderPanel::SetUnknown1(const QString& text) {
 
 void HeaderPanel::SetUnknown2(const QString& text) {
   SetField(*unknown2Edit_, text);
+}
+
+SpanKind HeaderPanel::KindOf(const QObject* field) const {
+  if (field == unknown1Edit_) return SpanKind::kUnknown1;
+  if (field == unknown2Edit_) return SpanKind::kUnknown2;
+  return SpanKind::kSymbols;
+}
+
+bool HeaderPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+    emit FieldClicked(KindOf(watched));
+  return QFrame::eventFilter(watched, e);
+}
+
+void HeaderPanel::ShowFieldMenu(QLineEdit& field, const QPoint& at) {
+  std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+  menu->setObjectName(QStringLiteral("headerFieldMenu"));
+  menu->addSeparator();
+  const SpanKind kind = KindOf(&field);
+  QAction* show = menu->addAction(Tr(N_("Show in the field panel")));
+  show->setObjectName(QStringLiteral("showFieldAction"));
+  connect(show, &QAction::triggered, this, [this, kind] { emit FieldPanelRequested(kind); });
+  menu->exec(field.mapToGlobal(at));
 }
 
 void HeaderPanel::SetField(QLineEdit& field, const QString& text) {

@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QString>
 
+#include "structure/SpanKinds.h"
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -32,7 +34,20 @@ class HeaderPanel : public QFrame {
   void SetUnknown1(const QString& text);
   void SetUnknown2(const QString& text);
 
+ signals:
+  // A click on the symbols, unknown 1 or unknown 2 field: the span kind of its bytes.
+  void FieldClicked(SpanKind kind);
+  // "Show in the field panel" in one of those fields' context menu.
+  void FieldPanelRequested(SpanKind kind);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
+  // The kind of the bytes that a header field shows.
+  SpanKind KindOf(const QObject* field) const;
+  void ShowFieldMenu(QLineEdit& field, const QPoint& at);
+
   QToolButton* ActionButton(QAction& action);
   static void SetField(QLineEdit& field, const QString& text);
 

@@ -140,12 +140,32 @@ void MainWindow::CreateActions() {
   statsAction_->setShortcut(QKeySequence(Qt::Key_F6));
   compareAction_ = action("compareAction", Tr(N_("Compare with…")), &MainWindow::CompareWith);
   compareAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  // Go to offset and the field panel from here too: they show the hex view first. The hex view
+  // has the same keys for itself, so these work in this window only.
+  action("goToOffsetAction", {}, &MainWindow::GoToOffset)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  action("fieldPanelAction", {}, &MainWindow::ShowFieldPanel)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+  for (const char* name : {"goToOffsetAction", "fieldPanelAction"})
+    findChild<QAction*>(QLatin1String(name))->setShortcutContext(Qt::WindowShortcut);
   openFilter_ = Tr(N_("T9 WDB Files (wdb.t9)"));
 }
 
 void MainWindow::CreatePanes() {
   header_ = new HeaderPanel(*openAction_, *hexAction_, *aboutAction_, this);
   CreateRecentMenu();
+
+  connect(header_, &HeaderPanel::FieldClicked, this, [this](SpanKind kind) {
+    RunHandler(this, [this, kind] {
+      if (hex_) hex_->ShowHeaderField(kind);
+    });
+  });
+  connect(header_, &HeaderPanel::FieldPanelRequested, this, [this](SpanKind kind) {
+    ShowFieldPanel();
+    RunHandler(this, [this, kind] {
+      if (hex_) hex_->ShowHeaderField(kind);
+    });
+  });
 
   strip_ = new MessageStrip(this);
   connect(strip_, &MessageStrip::VisibilityChanged, this, &MainWindow::ArrangeControls);
@@ -382,6 +402,16 @@ void MainWindow::ShowHexWindow() {
     hex_->raise();
     hex_->activateWindow();
   });
+}
+
+void MainWindow::GoToOffset() {
+  ShowHexWindow();
+  if (hex_) RunHandler(hex_, [this] { hex_->GoToOffset(); });
+}
+
+void MainWindow::ShowFieldPanel() {
+  ShowHexWindow();
+  if (hex_) RunHandler(hex_, [this] { hex_->ShowFieldPanel(true); });
 }
 
 void MainWindow::ShowStats() {

@@ -67,6 +67,10 @@ class MainWindow : public QWidget {
   // The file of the last Open, as given.
   const QString& ExaminedFile() const { return examinedFile_; }
   void ShowHexWindow();
+  // Ctrl+G and Ctrl+I here: the hex view comes up and asks for an offset, or opens its field
+  // panel.
+  void GoToOffset();
+  void ShowFieldPanel();
   void ShowAbout();
   // The statistics window of the rows, made at its first showing.
   void ShowStats();
