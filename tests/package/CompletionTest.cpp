@@ -60,7 +60,6 @@ TEST(CompletionTest, OptionsComeFromTheHelp) {
     EXPECT_NE(std::find(all.begin(), all.end(), option), all.end()) << option;
     EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
   }
-  EXPECT_EQ(all.size(), 17u);
   EXPECT_EQ(all.size(), 18u);
   EXPECT_EQ(Complete({"--js"}), (std::vector<std::string>{"--json", "--jsonl"}));
 }

@@ -25,14 +25,14 @@ struct ComparedDictionary {
 enum class WordChange : std::uint8_t { kRemoved, kAdded, kChanged, kSame };
 
 // The parts of a record that make a pair `changed`, as bits, each with its word-list column.
-enum RecordPart : std::uint8_t {
+enum PairedPart : std::uint8_t {
   kPartBlock = 1,
   kPartX = 2,
   kPartLen = 4,
   kPartUnknown = 8,
 };
 struct RecordPartColumn {
-  RecordPart part;
+  PairedPart part;
   WordColumn column;
 };
 inline constexpr std::array<RecordPartColumn, 4> kRecordParts = {{{kPartBlock, kColumnBlock},
@@ -42,7 +42,7 @@ inline constexpr std::array<RecordPartColumn, 4> kRecordParts = {{{kPartBlock, k
 
 struct WordDifference {
   WordChange change;
-  std::uint8_t parts;  // RecordPart bits that differ (a changed pair only)
+  std::uint8_t parts;  // PairedPart bits that differ (a changed pair only)
   std::uint32_t a;     // the row id in A, kNoRow for an added record
   std::uint32_t b;     // the row id in B, kNoRow for a removed record
 };
@@ -72,7 +72,7 @@ struct CompareOptions {
 DictionaryComparison CompareDictionaries(const ComparedDictionary& a, const ComparedDictionary& b,
                                          const CompareOptions& options = {});
 
-// The RecordPart bits in which the records of two paired rows differ.
+// The PairedPart bits in which the records of two paired rows differ.
 std::uint8_t DifferingParts(const RowStore& a, std::uint32_t rowA, const RowStore& b,
                             std::uint32_t rowB);
 
