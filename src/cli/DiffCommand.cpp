@@ -55,7 +55,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 int RunDiff(const DumpOptions& options) {
-  const auto& [fileA, fileB] = *options.diff;
+  // Named references, not a structured binding: the lambdas below capture them, which clang 14
+  // cannot do for a binding.
+  const std::string& fileA = options.diff->first;
+  const std::string& fileB = options.diff->second;
   if (SameFile(fileA, fileB)) {
     Complain(fileB,
              Fill(N_("The same file as %1: there is nothing to compare."), {Utf8ToUtf16(fileA)}));
