@@ -17,15 +17,12 @@ std::span<const std::uint8_t> UnknownBytes(std::span<const std::uint8_t> record)
 
 }  // namespace
 
-std::uint8_t DifferingParts(const RowStore& a, std::uint32_t rowA, const RowStore& b,
-                            std::uint32_t rowB) {
-  const std::span<const std::uint8_t> recordA = a.ByteSpan(rowA);
-  const std::span<const std::uint8_t> recordB = b.ByteSpan(rowB);
+std::uint8_t DifferingParts(const PairedRecord& a, const PairedRecord& b) {
   std::uint8_t parts = 0;
-  if (a.Row(rowA).block != b.Row(rowB).block) parts |= kPartBlock;
-  if (XNibble(recordA[0]) != XNibble(recordB[0])) parts |= kPartX;
-  if (LenNibble(recordA[0]) != LenNibble(recordB[0])) parts |= kPartLen;
-  if (!std::ranges::equal(UnknownBytes(recordA), UnknownBytes(recordB))) parts |= kPartUnknown;
+  if (a.block != b.block) parts |= kPartBlock;
+  if (XNibble(a.bytes[0]) != XNibble(b.bytes[0])) parts |= kPartX;
+  if (LenNibble(a.bytes[0]) != LenNibble(b.bytes[0])) parts |= kPartLen;
+  if (!std::ranges::equal(UnknownBytes(a.bytes), UnknownBytes(b.bytes))) parts |= kPartUnknown;
   return parts;
 }
 
@@ -33,23 +30,22 @@ DictionaryComparison CompareDictionaries(const ComparedDictionary& a, const Comp
                                          const CompareOptions& options) {
   DictionaryComparison result;
   result.fields = CompareHeaders(a.analysis, b.analysis);
-  const WordPairing pairing(a.rows, b.rows);
-  a.rows.ForEachWordRow([&](std::size_t row, const BlockRows&, std::size_t) {
-    const auto rowA = static_cast<std::uint32_t>(row);
-    const std::uint32_t rowB = pairing.PartnerOfA(rowA);
-    if (rowB == kNoRow) {
+  WordPairing pairing(a.rows, b.rows);
+  // Removed, changed and same as A's rows come, each pair's parts compared in place.
+  pairing.PairInOrderOfA([&](const PairedRecord& recordA, const PairedRecord* recordB) {
+    if (recordB == nullptr) {
       ++result.counts.removed;
-      result.words.push_back({WordChange::kRemoved, 0, rowA, kNoRow});
+      result.words.push_back({WordChange::kRemoved, 0, recordA.row, kNoRow});
       return;
     }
-    const std::uint8_t parts = DifferingParts(a.rows, rowA, b.rows, rowB);
+    const std::uint8_t parts = DifferingParts(recordA, *recordB);
     if (parts != 0) {
       ++result.counts.changed;
-      result.words.push_back({WordChange::kChanged, parts, rowA, rowB});
+      result.words.push_back({WordChange::kChanged, parts, recordA.row, recordB->row});
       return;
     }
     ++result.counts.same;
-    if (options.listSame) result.words.push_back({WordChange::kSame, 0, rowA, rowB});
+    if (options.listSame) result.words.push_back({WordChange::kSame, 0, recordA.row, recordB->row});
   });
   b.rows.ForEachWordRow([&](std::size_t row, const BlockRows&, std::size_t) {
     const auto rowB = static_cast<std::uint32_t>(row);

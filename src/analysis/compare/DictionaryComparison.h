@@ -72,8 +72,7 @@ struct CompareOptions {
 DictionaryComparison CompareDictionaries(const ComparedDictionary& a, const ComparedDictionary& b,
                                          const CompareOptions& options = {});
 
-// The PairedPart bits in which the records of two paired rows differ.
-std::uint8_t DifferingParts(const RowStore& a, std::uint32_t rowA, const RowStore& b,
-                            std::uint32_t rowB);
+// The PairedPart bits in which two paired records differ.
+std::uint8_t DifferingParts(const PairedRecord& a, const PairedRecord& b);
 
 }  // namespace vorlex

@@ -1,36 +1,50 @@
 #include "compare/WordPairing.h"
 
+#include <algorithm>
 #include <array>
 
-#include "rows/Prefetch.h"
+#include "format/ByteImage.h"
+#include "rows/TwoThreads.h"
 
 namespace vorlex {
 
 namespace {
 
-// FNV-1a over the code units of the word, then mixed so that every bit counts in the slot and
-// the tag.
-std::uint64_t WordHash(const std::u16string& word) {
+// FNV-1a over the code units of a record's decoded word, read straight from its symbols, then
+// mixed so that every bit counts in the slot and the tag.
+std::uint32_t WordHash(const RowSource& source, const WordRow& row) {
   std::uint64_t hash = 0xCBF29CE484222325u;
-  for (char16_t c : word) hash = (hash ^ static_cast<std::uint64_t>(c)) * 0x100000001B3u;
+  source.ForEachDecoded(
+      row, [&hash](char16_t c) { hash = (hash ^ static_cast<std::uint64_t>(c)) * 0x100000001B3u; });
   hash ^= hash >> 33;
   hash *= 0xFF51AFD7ED558CCDu;
   hash ^= hash >> 33;
-  return hash;
+  return static_cast<std::uint32_t>(hash >> 32);
 }
 
-void Decode(const RowStore& rows, std::uint32_t row, std::u16string& word) {
-  word.clear();
-  rows.ForEachDecoded(row, [&word](char16_t c) { word.push_back(c); });
-}
-
-// The same for a record found by its place in its block's index, without looking its row up.
-void Decode(const BlockRows& block, std::size_t record, std::u16string& word) {
+// Record `record` of a block as a word row: what decoding and hashing need of it.
+WordRow RecordRow(const BlockRows& block, std::size_t record) {
   WordRow row{};
   row.start = block.index->Start(record);
   row.end = block.index->End(record);
-  word.clear();
-  block.source->ForEachDecoded(row, [&word](char16_t c) { word.push_back(c); });
+  return row;
+}
+
+// The bytes of a record after its header, and whether its x nibble lets them spell a word.
+std::span<const std::uint8_t> DataOf(const RowSource& source, const WordRow& row) {
+  const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
+  return {source.ByteAddress(dataStart), row.end - dataStart};
+}
+bool SpellsWord(const RowSource& source, const WordRow& row) {
+  return DecodesWord(XNibble(*source.ByteAddress(row.start)));
+}
+
+// Room for `count` items, backed by large pages where the system has them: the table and the
+// per-row arrays are filled once in one go, with a page fault per 2 MB rather than per 4 KB.
+template <typename T>
+void Allocate(std::vector<T>& items, std::size_t count) {
+  items.reserve(count);
+  PreferLargePages(items.data(), count * sizeof(T));
 }
 
 std::size_t WordRowCount(const RowStore& rows) {
@@ -41,76 +55,104 @@ std::size_t WordRowCount(const RowStore& rows) {
 
 }  // namespace
 
-WordPairing::WordPairing(const RowStore& a, const RowStore& b)
-    : a_(a), b_(b), link_(a.Size(), kNoRow), pairedA_(a.Size()), pairedB_(b.Size()) {
-  // At most two thirds of the slots are taken, so that a search ends after a few slots.
-  const std::size_t words = WordRowCount(a);
-  table_.assign(words + words / 2 + 1, Slot{kEmpty, 0});
-  IndexA();
-  PairB();
-  table_ = {};
+WordPairing::WordPairing(const RowStore& a, const RowStore& b) : a_(a), b_(b) {
+  // At most four fifths of the slots are taken (fewer where words repeat), so that a search ends
+  // after a few slots, most of them in one cache line; a fuller table leaves memory for A's
+  // hashes.
+  const std::size_t words = WordRowCount(b);
+  const std::size_t slots = words + words / 4 + 1;
+  Allocate(table_, slots);
+  table_.assign(slots, Slot{kEmpty, 0});
+  Allocate(link_, b.Size());
+  link_.assign(b.Size(), kNoRow);
+  RunOnTwoThreads([this] { IndexB(); }, [this] { HashA(); });
 }
 
-std::size_t WordPairing::PlaceOf(std::uint64_t hash) const {
-  // The hash's high bits scaled to the table, without a division.
-  return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * table_.size()) >> 64);
+bool WordPairing::SameDecoding(const RowSource& a, const RowSource& b) {
+  if (&a != decodingA_ || &b != decodingB_) {
+    decodingA_ = &a;
+    decodingB_ = &b;
+    sameDecoding_ = &a == &b || a.SameDecoding(b);
+  }
+  return sameDecoding_;
 }
 
-WordPairing::Slot& WordPairing::Find(const std::u16string& word, std::uint64_t hash) {
-  const auto tag = static_cast<std::uint32_t>(hash);
-  for (std::size_t place = PlaceOf(hash);; place = place + 1 == table_.size() ? 0 : place + 1) {
+// Records with the same data bytes, decoded alike, spell the same word: nearly every pair of two
+// versions of one dictionary is told so without decoding either.
+bool WordPairing::SameWord(Sought& sought, const RowStore::SourcedRow& candidate) {
+  const RowSource& source = *sought.source;
+  const bool spells = SpellsWord(source, sought.row);
+  if (spells == SpellsWord(*candidate.source, candidate.row) &&
+      SameDecoding(source, *candidate.source) &&
+      std::ranges::equal(DataOf(source, sought.row), DataOf(*candidate.source, candidate.row)))
+    return true;
+  if (!sought.decoded) {
+    sought.word->clear();
+    source.ForEachDecoded(sought.row, [&sought](char16_t c) { sought.word->push_back(c); });
+    sought.decoded = true;
+  }
+  return candidate.source->DecodesTo(candidate.row, *sought.word);
+}
+
+WordPairing::Slot& WordPairing::Find(Sought& sought, std::uint32_t hash,
+                                     RowStore::SourcedRow& found) {
+  for (std::size_t place = PlaceOf(hash);; NextPlace(place)) {
     Slot& slot = table_[place];
     if (slot.row == kEmpty) return slot;
-    // A used-up slot's word has no row left: B's rows with it find no partner either way.
-    if (slot.row == kUsedUp || slot.tag != tag) continue;
-    Decode(a_, slot.row, wordA_);
-    if (wordA_ == word) return slot;
+    // A used-up slot's word has no row left: A's rows with it find no partner either way.
+    if (slot.row == kUsedUp || slot.tag != hash) continue;
+    found = b_.RowWithSource(slot.row);
+    if (SameWord(sought, found)) return slot;
   }
 }
 
-// The slots are searched in a second pass over a few rows at a time, so that the table's memory
-// of the rows ahead is being fetched while a row is searched.
-template <typename OnSlot>
-void WordPairing::ForEachSlot(const RowStore& rows, bool backwards, OnSlot&& onSlot) {
+// B's rows from last to first: each goes before the rows of its word already indexed, so that
+// every word's rows stand in list order from its slot on. A few rows are hashed ahead of their
+// search, so that the table's memory of the rows ahead is being fetched while a row is searched.
+void WordPairing::IndexB() {
+  struct Pending {
+    std::uint32_t row;
+    std::uint32_t hash;
+    WordRow record;
+    const RowSource* source;
+  };
   std::array<Pending, kAhead> pending;
   std::size_t count = 0;
-  auto searchPending = [&] {
-    for (std::size_t i = 0; i < count; ++i)
-      onSlot(pending[i], Find(pending[i].word, pending[i].hash));
+  std::u16string word;
+  auto indexPending = [&] {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Pending& next = pending[i];
+      Sought sought{next.record, next.source, &word};
+      RowStore::SourcedRow found{};
+      Slot& slot = Find(sought, next.hash, found);
+      if (slot.row != kEmpty) link_[next.row] = slot.row;
+      slot = {next.row, next.hash};
+    }
     count = 0;
   };
-  rows.ForEachWordRow(
+  b_.ForEachWordRow(
       [&](std::size_t row, const BlockRows& block, std::size_t record) {
         Pending& next = pending[count++];
-        next.row = static_cast<std::uint32_t>(row);
-        Decode(block, record, next.word);
-        next.hash = WordHash(next.word);
+        next = {static_cast<std::uint32_t>(row), 0, RecordRow(block, record), block.source.get()};
+        next.hash = WordHash(*next.source, next.record);
         PrefetchMemory(&table_[PlaceOf(next.hash)]);
-        if (count == kAhead) searchPending();
+        if (count == kAhead) indexPending();
       },
-      backwards);
-  searchPending();
+      true);
+  indexPending();
 }
 
-// A's rows from last to first: each goes before the rows of its word already indexed, so that
-// every word's rows stand in list order from its slot on.
-void WordPairing::IndexA() {
-  ForEachSlot(a_, true, [this](const Pending& row, Slot& slot) {
-    if (slot.row != kEmpty) link_[row.row] = slot.row;
-    slot = {row.row, static_cast<std::uint32_t>(row.hash)};
+void WordPairing::HashA() {
+  Allocate(hashesA_, WordRowCount(a_));
+  a_.ForEachWordRow([this](std::size_t, const BlockRows& block, std::size_t record) {
+    hashesA_.push_back(WordHash(*block.source, RecordRow(block, record)));
   });
 }
 
-void WordPairing::PairB() {
-  ForEachSlot(b_, false, [this](const Pending& pendingRow, Slot& slot) {
-    if (slot.row == kEmpty) return;
-    const std::uint32_t row = pendingRow.row;
-    const std::uint32_t rowA = slot.row;
-    slot.row = link_[rowA] == kNoRow ? kUsedUp : link_[rowA];
-    link_[rowA] = row;
-    pairedA_[rowA] = true;
-    pairedB_[row] = true;
-  });
+void WordPairing::TakeRow(Slot& slot) {
+  const std::uint32_t row = slot.row;
+  slot.row = link_[row] == kNoRow ? kUsedUp : link_[row];
+  link_[row] = kPaired;
 }
 
 }  // namespace vorlex

@@ -15,6 +15,14 @@ RowSource::RowSource(std::shared_ptr<const ByteImage> image, std::u16string symb
       positions_[base << 4 | offset] = base > kHighestBaseDigit                      ? kRefused
                                        : SymbolIndex(base, offset) > symbols_.size() ? kOutside
                                                                                      : kSymbol;
+  for (unsigned at = 0; at < 256; ++at)
+    units_[at] = positions_[at] == kRefused   ? kRefusedUnit
+                 : positions_[at] == kOutside ? kOutsideUnit
+                                              : symbols_[SymbolIndex(at >> 4, at & 0x0F) - 1];
+}
+
+bool RowSource::SameDecoding(const RowSource& other) const {
+  return units_ == other.units_;
 }
 
 std::span<const std::uint8_t> RowSource::Bytes(std::uint32_t first, std::uint32_t last) const {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "format/AnalysisError.h"
 #include "format/ByteImage.h"
@@ -36,6 +37,13 @@ class RowSource {
   // Calls onSymbol(code unit) for each character of a word row's decoded cell, without making it.
   template <typename OnSymbol>
   void ForEachDecoded(const WordRow& row, OnSymbol&& onSymbol) const;
+  // Whether a word row's decoded cell is `word`, read symbol by symbol up to the first that
+  // differs, without making it.
+  bool DecodesTo(const WordRow& row, std::u16string_view word) const;
+  // Whether every position of record data decodes here as it does in `other` (the same symbol
+  // text and bases for the digits used): then records with the same data bytes spell the same
+  // word.
+  bool SameDecoding(const RowSource& other) const;
 
   // Decodes record data into its word. Calls onRefused() for each refused position (base digit
   // 11 to 15); throws RangeError for a symbol index outside the symbol text.
@@ -73,8 +81,19 @@ class RowSource {
   bool VisitSymbolIndexes(std::span<const std::uint8_t> data, OnIndex&& onIndex,
                           OnRefused&& onRefused) const;
 
+  // Calls onUnit(code unit) for each accepted position while it returns true, onRefused() for
+  // each refused one; RangeError at a symbol index outside the symbol text; false when onUnit
+  // stopped the walk. Each position is one look-up in units_.
+  template <typename OnUnit, typename OnRefused>
+  bool VisitSymbols(std::span<const std::uint8_t> data, OnUnit&& onUnit,
+                    OnRefused&& onRefused) const;
+
   // What a position with base digit b and offset digit o gives, at [b * 16 + o].
   enum Position : std::uint8_t { kSymbol, kRefused, kOutside };
+  // The same with the code unit of a symbol: above any code unit, a refused position or one
+  // outside the symbol text.
+  static constexpr std::uint32_t kRefusedUnit = 0x10000;
+  static constexpr std::uint32_t kOutsideUnit = 0x10001;
 
   std::u16string DecodedCell(const WordRow& row) const;
   std::span<const std::uint8_t> Bytes(std::uint32_t first, std::uint32_t last) const;
@@ -84,6 +103,7 @@ class RowSource {
   std::array<std::uint8_t, kSymbolBaseCount> bases_;
   std::u16string blockCaption_;  // translated "------- Block "
   std::array<Position, 256> positions_;
+  std::array<std::uint32_t, 256> units_;
 };
 
 // Record data of n hex digits is read as a first half (digits 1 to n/2, the base digits) and a
@@ -125,11 +145,32 @@ bool RowSource::AnySymbolIndex(std::span<const std::uint8_t> data, Test&& test) 
       data, [&test](std::size_t index) { return !test(index); }, [] {});
 }
 
+template <typename OnUnit, typename OnRefused>
+bool RowSource::VisitSymbols(std::span<const std::uint8_t> data, OnUnit&& onUnit,
+                             OnRefused&& onRefused) const {
+  const std::size_t positions = data.size();
+  for (std::size_t i = 0; i < positions; ++i) {
+    const std::uint32_t unit = units_[DataNibble(data, i) << 4 | DataNibble(data, positions + i)];
+    if (unit < kRefusedUnit) {
+      if (!onUnit(static_cast<char16_t>(unit))) return false;
+    } else if (unit == kRefusedUnit) {
+      onRefused();
+    } else {
+      throw RangeError();
+    }
+  }
+  return true;
+}
+
 template <typename OnSymbol, typename OnRefused>
 void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onSymbol,
                               OnRefused&& onRefused) const {
-  ForEachSymbolIndex(
-      data, [&](std::size_t index) { onSymbol(symbols_[index - 1]); },
+  VisitSymbols(
+      data,
+      [&onSymbol](char16_t unit) {
+        onSymbol(unit);
+        return true;
+      },
       std::forward<OnRefused>(onRefused));
 }
 
@@ -138,6 +179,16 @@ void RowSource::ForEachDecoded(const WordRow& row, OnSymbol&& onSymbol) const {
   if (!DecodesWord(XNibble((*image_)[row.start]))) return;
   const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
   ForEachSymbol(Bytes(dataStart, row.end), std::forward<OnSymbol>(onSymbol), [] {});
+}
+
+inline bool RowSource::DecodesTo(const WordRow& row, std::u16string_view word) const {
+  if (!DecodesWord(XNibble((*image_)[row.start]))) return word.empty();
+  const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
+  std::size_t at = 0;
+  const bool same = VisitSymbols(
+      Bytes(dataStart, row.end),
+      [&](char16_t unit) { return at < word.size() && word[at++] == unit; }, [] {});
+  return same && at == word.size();
 }
 
 template <typename OnRefused>

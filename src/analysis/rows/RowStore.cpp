@@ -72,6 +72,12 @@ std::u16string RowStore::Cell(std::size_t index, int column) const {
   return rows.source->Cell(RowOf(rows, inBlock), column);
 }
 
+RowStore::SourcedRow RowStore::RowWithSource(std::size_t index) const {
+  std::size_t inBlock;
+  const BlockRows& rows = Locate(index, inBlock);
+  return {RowOf(rows, inBlock), rows.source.get()};
+}
+
 RowStore::RowCells RowStore::Cells(std::size_t index) const {
   std::size_t inBlock;
   const BlockRows& rows = Locate(index, inBlock);

@@ -48,6 +48,12 @@ class RowStore {
   std::span<const std::uint8_t> ByteSpan(std::size_t index) const;
   // What the row's cells are made from.
   const RowSource& Source(std::size_t index) const;
+  // The row and what its cells are made from, from one look-up.
+  struct SourcedRow {
+    WordRow row;
+    const RowSource* source;
+  };
+  SourcedRow RowWithSource(std::size_t index) const;
   std::u16string Cell(std::size_t index, int column) const;
   // All cells of a row, the caption first, from one look-up of its record.
   using RowCells = std::array<std::u16string, kColumnCount>;
