@@ -1,20 +1,24 @@
 // The compare window: "Compare with…" reads a second dictionary and opens the window with the
 // counts, the header fields side by side and the differences, filtered by the toggles; a
-// double-click shows a record's bytes in both hex windows; a second file that cannot be read is
-// refused with a message naming it, and the main window keeps its dictionary.
+// double-click shows a record's bytes in both hex windows; the word list's find bar narrows the
+// differences together with the toggles; a second file that cannot be read is refused with a
+// message naming it, and the main window keeps its dictionary.
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ComparePairs.h"
 #include "UiFixture.h"
 #include "compare/CompareWindow.h"
 #include "compare/DifferenceModel.h"
+#include "wordlist/FindBar.h"
 
 using namespace vorlex;
 using namespace vorlex::ui;
@@ -71,7 +75,15 @@ QString SelectedBytes(const HexView& memo) {
 class CompareWindowTest : public QObject {
   Q_OBJECT
 
+  QTemporaryDir settings_;
+
  private slots:
+  // The find bar remembers its mode in the program's settings: this run keeps its own.
+  void initTestCase() {
+    QVERIFY(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+  }
+
   void theCountsAndTheDifferencesOfEachPair_data() {
     QTest::addColumn<QString>("pair");
     QTest::addColumn<QString>("counts");
@@ -150,6 +162,57 @@ class CompareWindowTest : public QObject {
     Click(*window, "addedToggle");
     QVERIFY(!Named<QCheckBox>(*window, "allToggle")->isChecked());
     QCOMPARE(Changes(*window), (QStringList{"changed", "removed"}));
+  }
+
+  void theFindBarNarrowsTheDifferencesWithTheToggles() {
+    UiFixture ui;
+    CompareWindow* window = Compare(ui, Pair("duplicate-removed-once"));
+    QVERIFY(window);
+    auto* findAction = Named<QAction>(*window, "findAction");
+    QCOMPARE(findAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));  // as in the main list
+    findAction->trigger();
+    auto* bar = Named<FindBar>(*window, "findBar");
+    QVERIFY(bar->isVisibleTo(window));
+    Click(*window, "allToggle");
+    bar->findEdit->setText(QStringLiteral("a"));
+    DifferenceModel& model = window->Differences();
+    QCOMPARE(model.MatchCount(), 3);  // apple, date, grape
+    QCOMPARE(bar->matchLabel->text(), QStringLiteral("1 of 3"));
+    bar->onlyMatchingBox->click();
+    QCOMPARE(Words(*window), (QStringList{"apple", "date", "grape"}));
+    bar->findEdit->setText(QStringLiteral("ap"));  // narrows the last matches
+    QCOMPARE(Words(*window), (QStringList{"apple", "grape"}));
+    // The toggles choose among the matches: without the same pairs none is left.
+    Click(*window, "changedToggle");
+    QCOMPARE(Words(*window), QStringList());
+    QCOMPARE(bar->matchLabel->text(), QStringLiteral("No match"));
+    Click(*window, "allToggle");
+    QCOMPARE(Words(*window), (QStringList{"apple", "grape"}));
+    bar->findEdit->setText(QStringLiteral("fig"));
+    QCOMPARE(Changes(*window), (QStringList{"changed", "removed"}));
+    bar->onlyMatchingBox->click();
+    QCOMPARE(Words(*window).size(), 8);
+    QCOMPARE(model.MatchCount(), 2);
+    // Esc ends the find: every difference of the kinds chosen, and no match.
+    QTest::keyClick(bar->findEdit, Qt::Key_Escape);
+    QVERIFY(!bar->isVisibleTo(window));
+    QCOMPARE(model.MatchCount(), 0);
+    QCOMPARE(Words(*window).size(), 8);
+  }
+
+  // A changed pair is found by the bytes of either side.
+  void theFindBarFindsAChangedPairByTheBytesOfB() {
+    UiFixture ui;
+    CompareWindow* window = Compare(ui, Pair("unknown-changed"));
+    QVERIFY(window);
+    Named<QAction>(*window, "findAction")->trigger();
+    auto* bar = Named<FindBar>(*window, "findBar");
+    bar->SetMode(FindMode::kBytes);
+    for (const auto& [bytes, matches] : {std::pair{"02 00 00", 1}, {"02 EE 00", 1}, {"EE EE", 0}}) {
+      bar->findEdit->setText(QLatin1String(bytes));
+      QCOMPARE(window->Differences().MatchCount(), matches);
+    }
+    bar->SetMode(FindMode::kWords);
   }
 
   void aDoubleClickShowsTheRecordsBytesOfBothFiles() {

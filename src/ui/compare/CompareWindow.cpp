@@ -29,6 +29,7 @@
 #include "main/FileCaption.h"
 #include "main/MainWindow.h"
 #include "text/TextFormat.h"
+#include "wordlist/FindBar.h"
 #include "wordlist/ReportListKeys.h"
 #include "wordlist/WordListView.h"
 #include "writers/SafeFileWriter.h"
@@ -238,10 +239,15 @@ QWidget* CompareWindow::CreateDifferenceList() {
          &CompareWindow::ExportDifferences);
   view->setContextMenuPolicy(Qt::ActionsContextMenu);
 
+  // The main list's find bar, under the list, with the main window's keys.
+  findBar_ = new FindBar(*view, *model_, pane);
+  findBar_->AddActionsTo(*this);
+
   auto* layout = new QVBoxLayout(pane);  // owned by the pane
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(toggles);
   layout->addWidget(view, 1);
+  layout->addWidget(findBar_);
   return pane;
 }
 
@@ -267,6 +273,7 @@ void CompareWindow::ApplyToggles(QCheckBox* changed) {
   const BusyCursor busy;
   list_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   model_->SetShownChanges(changes);
+  findBar_->Refresh();  // its count and current match among the changes shown now
 }
 
 void CompareWindow::ShowDifferenceBytes(int row) {

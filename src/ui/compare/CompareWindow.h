@@ -4,7 +4,8 @@
 // changed and same records; and the differing records in a list whose toggles choose which
 // changes it shows. Double-clicking a record shows its bytes: A's in the main hex window, B's in
 // a hex window of B's own. The list's rows are copied with Ctrl+C and exported (Ctrl+E) as
-// vorlex-dump --diff writes them.
+// vorlex-dump --diff writes them; Ctrl+F, F3 and Shift+F3 find in them with the word list's
+// find bar.
 
 #include <QString>
 #include <QWidget>
@@ -24,6 +25,7 @@ class QTableWidget;
 namespace vorlex::ui {
 
 class DifferenceModel;
+class FindBar;
 class HexWindow;
 class MainWindow;
 
@@ -77,6 +79,7 @@ class CompareWindow : public QWidget {
   QCheckBox* addedToggle_ = nullptr;
   QCheckBox* changedToggle_ = nullptr;
   QCheckBox* allToggle_ = nullptr;
+  FindBar* findBar_ = nullptr;
   std::unique_ptr<HexWindow> hexOfB_;
   int exportFilter_ = 0;
   bool placed_ = false;

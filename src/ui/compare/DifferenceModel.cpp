@@ -21,11 +21,73 @@ DifferenceModel::DifferenceModel(const RowStore& a, const RowStore& b,
 void DifferenceModel::SetShownChanges(unsigned changes) {
   beginResetModel();
   shownChanges_ = changes;
+  sortColumn_ = -1;
+  RebuildShown();
+  endResetModel();
+  CountMatches();
+}
+
+bool DifferenceModel::Matches(const WordDifference& difference) const {
+  auto flagged = [](const std::vector<bool>& matches, std::uint32_t row) {
+    return row != kNoRow && row < matches.size() && matches[row];
+  };
+  return flagged(matchesA_, difference.a) || flagged(matchesB_, difference.b);
+}
+
+void DifferenceModel::RebuildShown() {
   shown_.clear();
   const std::vector<WordDifference>& words = comparison_.words;
   for (std::size_t i = 0; i < words.size(); ++i)
-    if (changes & Bit(words[i].change)) shown_.push_back(static_cast<std::uint32_t>(i));
+    if ((shownChanges_ & Bit(words[i].change)) != 0 && (!filterOn_ || Matches(words[i])))
+      shown_.push_back(static_cast<std::uint32_t>(i));
+  if (sortColumn_ >= 0) SortShown();
+}
+
+void DifferenceModel::CountMatches() {
+  matchCount_ = 0;
+  if (matchesA_.empty() && matchesB_.empty()) return;
+  for (const WordDifference& difference : comparison_.words)
+    if ((shownChanges_ & Bit(difference.change)) != 0 && Matches(difference)) ++matchCount_;
+}
+
+void DifferenceModel::MatchesChanged() {
+  CountMatches();
+  if (!filterOn_) return;  // the rows stay, and so do the current row and the selection
+  beginResetModel();
+  RebuildShown();
   endResetModel();
+}
+
+void DifferenceModel::Search(const RowMatcher& matcher, const RowMatcher* last) {
+  // Typing on narrows the last matches: only those rows can match the longer text.
+  const bool narrows = last && matcher.Narrows(*last) && matchesA_.size() == a_.Size() &&
+                       matchesB_.size() == b_.Size();
+  const BusyCursor busy;
+  matchesA_ = narrows ? matcher.MatchAmong(a_, matchesA_) : matcher.MatchAll(a_);
+  matchesB_ = narrows ? matcher.MatchAmong(b_, matchesB_) : matcher.MatchAll(b_);
+  MatchesChanged();
+}
+
+void DifferenceModel::ClearMatches() {
+  matchesA_.clear();
+  matchesB_.clear();
+  MatchesChanged();
+}
+
+void DifferenceModel::SetFilter(bool on) {
+  if (on == filterOn_) return;
+  beginResetModel();
+  filterOn_ = on;
+  RebuildShown();
+  endResetModel();
+}
+
+bool DifferenceModel::MatchAt(int row) const {
+  return row >= 0 && row < ShownRows() && Matches(Difference(row));
+}
+
+int DifferenceModel::MatchNumber(int row) const {
+  return filterOn_ ? row + 1 : FindTarget::MatchNumber(row);
 }
 
 const WordDifference& DifferenceModel::Difference(int row) const {
@@ -101,7 +163,18 @@ QVariant DifferenceModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 void DifferenceModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= kColumns) return;
+  if (column >= kColumns) return;
+  sortColumn_ = column;
+  sortOrder_ = order;
+  if (column < 0) return;  // the order stays until the rows change
+  beginResetModel();
+  SortShown();
+  endResetModel();
+}
+
+void DifferenceModel::SortShown() {
+  const int column = sortColumn_;
+  const Qt::SortOrder order = sortOrder_;
   const BusyCursor busy;
   // Each shown row's text once, then a stable sort of the rows by it.
   std::vector<std::pair<QString, std::uint32_t>> keyed;
@@ -111,9 +184,7 @@ void DifferenceModel::sort(int column, Qt::SortOrder order) {
   std::stable_sort(keyed.begin(), keyed.end(), [order](const auto& x, const auto& y) {
     return order == Qt::AscendingOrder ? x.first < y.first : y.first < x.first;
   });
-  beginResetModel();
   for (std::size_t i = 0; i < keyed.size(); ++i) shown_[i] = keyed[i].second;
-  endResetModel();
 }
 
 }  // namespace vorlex::ui

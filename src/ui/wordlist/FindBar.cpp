@@ -1,5 +1,6 @@
 #include "wordlist/FindBar.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSettings>
@@ -20,7 +21,7 @@ QSettings ProgramSettings() {
 
 }  // namespace
 
-FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
+FindBar::FindBar(QTableView& list, FindTarget& words, QWidget* parent)
     : QWidget(parent), list_(list), words_(words) {
   findEdit = new QLineEdit(this);
   findEdit->setClearButtonEnabled(true);
@@ -68,6 +69,20 @@ FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
   hide();
 }
 
+void FindBar::AddActionsTo(QWidget& window) {
+  auto add = [this, &window](const char* name, QKeySequence key, void (FindBar::*handler)()) {
+    auto* action = new QAction(&window);  // owned by the window
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, handler);
+    window.addAction(action);
+  };
+  add("findAction", QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::Start);
+  add("findNextAction", QKeySequence(Qt::Key_F3), &FindBar::FindNext);
+  add("findPreviousAction", QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::FindPrevious);
+}
+
 FindMode FindBar::Mode() const {
   return bytesBox->isChecked() ? FindMode::kBytes : FindMode::kWords;
 }
@@ -94,7 +109,7 @@ void FindBar::Stop() {
   if (isHidden()) return;
   hide();
   emit VisibilityChanged();
-  words_.SetMatches({});
+  words_.ClearMatches();
   lastSearch_.reset();
   words_.SetFilter(false);
   onlyMatchingBox->blockSignals(true);
@@ -113,11 +128,7 @@ void FindBar::Refresh() {
 
 void FindBar::Search() {
   const RowMatcher matcher(findEdit->text().toStdU16String(), Mode());
-  const RowStore& rows = words_.Rows();
-  // Typing on narrows the last matches: only those rows can match the longer text.
-  const bool narrows =
-      lastSearch_ && matcher.Narrows(*lastSearch_) && words_.Matches().size() == rows.Size();
-  words_.SetMatches(narrows ? matcher.MatchAmong(rows, words_.Matches()) : matcher.MatchAll(rows));
+  words_.Search(matcher, lastSearch_ ? &*lastSearch_ : nullptr);
   lastSearch_ = matcher;
   const QModelIndex current = list_.currentIndex();
   if (matcher.Empty()) {
@@ -132,8 +143,8 @@ void FindBar::Search() {
 void FindBar::Step(bool forward) {
   const QModelIndex current = list_.currentIndex();
   const int from = current.isValid() ? current.row() + (forward ? 1 : -1)
-                                     : (forward ? 0 : words_.rowCount() - 1);
-  const int count = words_.rowCount();
+                                     : (forward ? 0 : words_.ShownRows() - 1);
+  const int count = words_.ShownRows();
   if (count == 0) return;
   Select(words_.FindMatch((from + count) % count, forward));
   ShowCount();
@@ -151,7 +162,7 @@ void FindBar::FindPrevious() {
 
 void FindBar::Select(int row) {
   if (row < 0) return;
-  const QModelIndex index = words_.index(row, 0);
+  const QModelIndex index = list_.model()->index(row, 0);
   list_.selectionModel()->setCurrentIndex(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   list_.scrollTo(index);

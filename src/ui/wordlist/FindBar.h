@@ -1,9 +1,9 @@
 #pragma once
-// The find bar under the word list: a text searched as you type, in the decoded words or, with
-// the "Bytes" toggle on, as hex bytes in the records (the toggle is remembered between runs, and
-// the field's hint says which mode is on); the count of matches, next and previous, and a toggle
-// that shows only the matching rows. A text that grows searches only the rows the shorter text
-// matched.
+// The find bar under the word list (and under the compare window's differences): a text searched
+// as you type, in the decoded words or, with the "Bytes" toggle on, as hex bytes in the records
+// (the toggle is remembered between runs, and the field's hint says which mode is on); the count
+// of matches, next and previous, and a toggle that shows only the matching rows. A text that
+// grows searches only the rows the shorter text matched.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,8 +14,7 @@
 #include <optional>
 
 #include "rows/RowMatcher.h"
-
-#include "wordlist/WordListModel.h"
+#include "wordlist/FindTarget.h"
 
 namespace vorlex::ui {
 
@@ -23,7 +22,13 @@ class FindBar : public QWidget {
   Q_OBJECT
 
  public:
-  FindBar(QTableView& list, WordListModel& words, QWidget* parent);
+  // `list` shows the rows of `rows`; both outlive the bar.
+  FindBar(QTableView& list, FindTarget& rows, QWidget* parent);
+
+  // Adds the bar's keys to `window` as window shortcuts: Ctrl+F (Start), F3 (FindNext) and
+  // Shift+F3 (FindPrevious), with the object names findAction, findNextAction and
+  // findPreviousAction.
+  void AddActionsTo(QWidget& window);
 
   // Shows the bar with its text selected for typing over.
   void Start();
@@ -59,7 +64,7 @@ class FindBar : public QWidget {
   void ShowCount();
 
   QTableView& list_;
-  WordListModel& words_;
+  FindTarget& words_;
   QPalette editPalette_;
   // The text last searched; its matches are the model's while the rows stay the same.
   std::optional<RowMatcher> lastSearch_;

@@ -132,6 +132,12 @@ void WordListModel::SetMatches(std::vector<bool> matches) {
   if (filterOn_) endResetModel();
 }
 
+void WordListModel::Search(const RowMatcher& matcher, const RowMatcher* last) {
+  // Typing on narrows the last matches: only those rows can match the longer text.
+  const bool narrows = last && matcher.Narrows(*last) && matches_.size() == rows_.Size();
+  SetMatches(narrows ? matcher.MatchAmong(rows_, matches_) : matcher.MatchAll(rows_));
+}
+
 void WordListModel::SetFilter(bool on) {
   if (on == filterOn_) return;
   beginResetModel();
@@ -151,22 +157,8 @@ int WordListModel::MatchCount() const {
   return matchCount_;
 }
 
-int WordListModel::FindMatch(int from, bool forward) const {
-  const int count = static_cast<int>(ShownCount());
-  if (count == 0) return -1;
-  from = std::clamp(from, 0, count - 1);
-  for (int step = 0; step < count; ++step) {
-    const int row = forward ? (from + step) % count : (from - step + count) % count;
-    if (MatchAt(row)) return row;
-  }
-  return -1;
-}
-
 int WordListModel::MatchNumber(int row) const {
-  if (filterOn_) return row + 1;
-  int number = 0;
-  for (int place = 0; place <= row; ++place) number += MatchAt(place) ? 1 : 0;
-  return number;
+  return filterOn_ ? row + 1 : FindTarget::MatchNumber(row);
 }
 
 void WordListModel::ColumnClick(int column) {

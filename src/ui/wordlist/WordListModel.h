@@ -13,10 +13,11 @@
 #include "rows/RowOrder.h"
 #include "rows/RowStore.h"
 #include "rows/TextCollator.h"
+#include "wordlist/FindTarget.h"
 
 namespace vorlex::ui {
 
-class WordListModel : public QAbstractTableModel {
+class WordListModel : public QAbstractTableModel, public FindTarget {
   Q_OBJECT
 
  public:
@@ -67,16 +68,16 @@ class WordListModel : public QAbstractTableModel {
   // The rows that the find text matches, one flag per row id; an empty vector matches nothing.
   void SetMatches(std::vector<bool> matches);
   const std::vector<bool>& Matches() const { return matches_; }
-  // Shows only the matching rows, or all rows again.
-  void SetFilter(bool on);
+  // The find bar's search: the flags of every row, or of those the last search flagged.
+  void Search(const RowMatcher& matcher, const RowMatcher* last) override;
+  void ClearMatches() override { SetMatches({}); }
+  void SetFilter(bool on) override;
   bool FilterOn() const { return filterOn_; }
-  bool MatchAt(int row) const;
+  int ShownRows() const override { return static_cast<int>(ShownCount()); }
+  bool MatchAt(int row) const override;
   // The number of matching rows shown.
-  int MatchCount() const;
-  // The first matching row from `from` on (forward) or back (backward), wrapping; -1 for none.
-  int FindMatch(int from, bool forward) const;
-  // The place (from 1) of a matching row among the matching rows shown.
-  int MatchNumber(int row) const;
+  int MatchCount() const override;
+  int MatchNumber(int row) const override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -153,15 +153,7 @@ void WordListPane::CreateActions() {
   // The list view would copy the current cell by itself; Ctrl+C copies the whole row instead.
   list_->installEventFilter(this);
 
-  auto findAction = [this, &action](const char* name, QKeySequence key,
-                                    void (FindBar::*handler)()) {
-    QAction* a = action(name, key, Qt::WindowShortcut);
-    connect(a, &QAction::triggered, findBar_, handler);
-    addAction(a);
-  };
-  findAction("findAction", QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::Start);
-  findAction("findNextAction", QKeySequence(Qt::Key_F3), &FindBar::FindNext);
-  findAction("findPreviousAction", QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::FindPrevious);
+  findBar_->AddActionsTo(*this);
   addAction(exportRows);
 }
 
