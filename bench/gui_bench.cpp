@@ -19,6 +19,9 @@
 //     made after asking, and all its charts drawn.
 //   - ten characters typed one at a time into the find bar over 1.68 M rows sorted by
 //     "decoded", beside vorlex-dump --summary of the same file as the yardstick.
+//   - the compare window over the 2 MB-block dictionary and its edited version (a word of every
+//     100 left out and one added), both read: the comparison, the list of differences filled
+//     and the window painted.
 // Peak memory: run the Open benchmark alone, it reports the process' peak resident size:
 //   build-gui/gui_bench --benchmark_filter=OpenToPaint/large
 // Find as you type:
@@ -46,6 +49,9 @@
 #include <string>
 
 #include "WdbDictionary.h"
+#include "compare/CompareWindow.h"
+#include "compare/DifferenceModel.h"
+#include "compare/SecondDictionary.h"
 #include "hex/HexWindow.h"
 #include "log/LogFileWriter.h"
 #include "log/LogView.h"
@@ -632,6 +638,42 @@ void FindTyping(benchmark::State& state) {
   bar.Stop();
 }
 BENCHMARK(FindTyping)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The large file with a word of every 100 left out and a new one added to every 100.
+const QString& LargeEditedFile() {
+  static const QString file = TheWindows().Write(
+      QStringLiteral("edited"),
+      vorlex::testing::LargeBlockDictionary(std::size_t{2} << 20, std::size_t{100}));
+  return file;
+}
+
+// The large file in the main window compared with its edited version, both read beforehand (as
+// "Compare with…" has read the second one when it makes the window): from the comparison to the
+// window painted with its header fields and differences.
+void CompareAfterRead(benchmark::State& state) {
+  Windows& w = WithLargeOpened();
+  const int noProgress = 1000000;  // the second read never shows its progress dialog here
+  int differences = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto second = std::make_unique<vorlex::ui::SecondDictionary>(LargeEditedFile(), &w.Main(),
+                                                                 QString(), noProgress);
+    state.ResumeTiming();
+    auto window =
+        std::make_unique<vorlex::ui::CompareWindow>(w.Main(), std::move(second), &w.Hex());
+    window->show();
+    QCoreApplication::processEvents();
+    window->repaint();
+    state.PauseTiming();
+    differences = window->Differences().rowCount();
+    window.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = w.Main().Words().rowCount();
+  state.counters["differences"] = differences;
+}
+BENCHMARK(CompareAfterRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 
