@@ -26,14 +26,25 @@ void BackgroundSort::Run(const RowStore& rows, const Sort& sort) {
   try {
     const TextCollator collator;  // the model's collator stays with the interface thread
     RowOrder rowOrder(collator);
-    const RowOrder::CellText cell = [this, &rows](std::uint32_t row, int column) {
+    // Counts a cell made, or a word read by its symbols; stops here once abandoned.
+    const auto count = [this] {
       thread_local std::size_t made = 0;
       if (++made % kCountEvery == 0) {
         cells_.fetch_add(kCountEvery, std::memory_order_relaxed);
         if (abandoned_.load(std::memory_order_relaxed)) throw SortAbandoned();
       }
+    };
+    const RowOrder::CellText cell = [&count, &rows](std::uint32_t row, int column) {
+      count();
       return rows.Cell(row, column);
     };
+    std::optional<RowOrder::DecodedSymbols> words = DecodedSymbolsOf(rows);
+    if (words)
+      words->indexesOf = [&count, &rows](std::uint32_t row, std::vector<std::uint16_t>& indexes) {
+        count();
+        return rows.SymbolIndexes(row, indexes);
+      };
+    rowOrder.SetDecodedSymbols(std::move(words));
     sort(rowOrder, order_, cell);
     sortColumn_ = rowOrder.SortColumn();
   } catch (const SortAbandoned&) {
