@@ -89,24 +89,6 @@ bool RowMatcher::BytesMatch(std::span<const std::uint8_t> record) const {
   return false;
 }
 
-bool RowMatcher::WordMatches(const RowStore& rows, std::uint32_t row, std::u16string& word) const {
-  word.clear();
-  const bool wordRow =
-      rows.ForEachDecoded(row, [&word](char16_t c) { word.push_back(FoldedUnit(c)); });
-  return wordRow && word.find(word_) != std::u16string::npos;
-}
-
-bool RowMatcher::MatchesRow(const RowStore& rows, std::uint32_t row, std::u16string& word) const {
-  if (Empty()) return false;
-  if (mode_ == FindMode::kWords) return WordMatches(rows, row, word);
-  return !rows.Row(row).blockHeader && BytesMatch(rows.ByteSpan(row));
-}
-
-bool RowMatcher::Matches(const RowStore& rows, std::uint32_t row) const {
-  std::u16string word;
-  return MatchesRow(rows, row, word);
-}
-
 // What a search over many rows keeps from row to row on one thread: the symbol text's letters
 // folded once per symbol rather than once per letter, and the buffer a word is folded into.
 struct RowMatcher::Scratch {
@@ -142,6 +124,19 @@ bool RowMatcher::RecordMatches(const BlockRows& rows, std::size_t record, Scratc
   rows.source->ForEachSymbolIndex(
       data, [&](std::size_t symbol) { scratch.word.push_back(folded[symbol - 1]); }, [] {});
   return scratch.word.find(word_) != std::u16string::npos;
+}
+
+// One row through the same record test as a search over many: the row's block and record
+// found by the block walk over that one row (a block header row is not walked, so never matches).
+bool RowMatcher::Matches(const RowStore& rows, std::uint32_t row) const {
+  if (Empty()) return false;
+  Scratch scratch;
+  bool matches = false;
+  rows.ForEachWordRow(row, std::size_t{row} + 1,
+                      [&](std::size_t, const BlockRows& block, std::size_t record) {
+                        matches = RecordMatches(block, record, scratch);
+                      });
+  return matches;
 }
 
 template <typename Test>

@@ -51,9 +51,6 @@ class RowMatcher {
   static std::u16string Folded(std::u16string_view text);
 
  private:
-  // `word` is a buffer of the caller's thread, reused from row to row.
-  bool MatchesRow(const RowStore& rows, std::uint32_t row, std::u16string& word) const;
-  bool WordMatches(const RowStore& rows, std::uint32_t row, std::u16string& word) const;
   bool BytesMatch(std::span<const std::uint8_t> record) const;
   struct Scratch;
   // Whether record `record` of a block matches, read straight from the block's record index.
