@@ -179,11 +179,11 @@ void FindBar::SearchEnded() {
 void FindBar::Settle() {
   if (!pending_) return;
   const std::unique_ptr<PendingSearch> search = std::move(pending_);
-  if (!search->task->Done()) {
-    BusyCursor busy;
+  {
+    std::optional<BusyCursor> busy;  // while the search still runs
+    if (!search->task->Done()) busy.emplace();
     search->task->Finish();
   }
-  search->task->Finish();
   ShowMatches(search->matcher, std::move(search->matches));
 }
 
