@@ -4,21 +4,34 @@
 #include <QKeyEvent>
 #include <QSettings>
 
+#include "common/BusyCursor.h"
 #include "common/UiText.h"
 #include "text/Translate.h"
+#include "wordlist/BackgroundTask.h"
 
 namespace vorlex::ui {
 
 namespace {
 
-// Where the find mode is remembered: the program's settings (under $XDG_CONFIG_HOME on Linux).
+// Where the find mode is remembered in the settings file.
 const QString kBytesModeKey = QStringLiteral("find/bytes");
 
-QSettings ProgramSettings() {
-  return QSettings(QStringLiteral("vorlex"), QStringLiteral("vorlex"));
+// Where earlier versions kept the mode: the program's own settings (under $XDG_CONFIG_HOME on
+// Linux), read while the settings file has no mode yet.
+bool EarlierBytesMode() {
+  return QSettings(QStringLiteral("vorlex"), QStringLiteral("vorlex"))
+      .value(kBytesModeKey, false)
+      .toBool();
 }
 
 }  // namespace
+
+// The text searched, the matches it narrows and then those it found, and the task that searches.
+struct FindBar::PendingSearch {
+  RowMatcher matcher;
+  std::vector<bool> matches;
+  std::unique_ptr<BackgroundTask> task;  // last, so that it stops before the rest goes
+};
 
 FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
     : QWidget(parent), list_(list), words_(words) {
@@ -28,7 +41,6 @@ FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
   editPalette_ = findEdit->palette();
   bytesBox = new QCheckBox(Tr(N_("Bytes")), this);
   bytesBox->setToolTip(Tr(N_("Search the records' bytes, typed in hex, instead of the words")));
-  bytesBox->setChecked(ProgramSettings().value(kBytesModeKey, false).toBool());
   matchLabel = new QLabel(this);
   matchLabel->setTextFormat(Qt::PlainText);
   onlyMatchingBox = new QCheckBox(Tr(N_("Only matching rows")), this);
@@ -54,18 +66,36 @@ FindBar::FindBar(QTableView& list, WordListModel& words, QWidget* parent)
 
   ShowMode();
   connect(findEdit, &QLineEdit::textChanged, this, &FindBar::Search);
-  connect(bytesBox, &QCheckBox::toggled, this, [this](bool on) {
-    ProgramSettings().setValue(kBytesModeKey, on);
+  connect(bytesBox, &QCheckBox::toggled, this, [this] {
+    SaveMode();
     ShowMode();
     if (!isHidden()) Search();
   });
   connect(onlyMatchingBox, &QCheckBox::toggled, this, [this](bool on) {
+    Settle();
     words_.SetFilter(on);
     Select(words_.FindMatch(0, true));
     ShowCount();
   });
   connect(closeButton, &QToolButton::clicked, this, &FindBar::Stop);
+  // An Open clears the rows or adds to them: a search of the old rows is never shown.
+  connect(&words_, &WordListModel::RowsAboutToChange, this, &FindBar::DropSearch);
   hide();
+}
+
+FindBar::~FindBar() = default;
+
+void FindBar::SetSettingsFile(const QString& settingsFile) {
+  settingsFile_ = settingsFile;
+  if (settingsFile_.isEmpty()) return;
+  const QSettings settings(settingsFile_, QSettings::IniFormat);
+  bytesBox->setChecked(settings.contains(kBytesModeKey) ? settings.value(kBytesModeKey).toBool()
+                                                        : EarlierBytesMode());
+}
+
+void FindBar::SaveMode() const {
+  if (settingsFile_.isEmpty()) return;
+  QSettings(settingsFile_, QSettings::IniFormat).setValue(kBytesModeKey, bytesBox->isChecked());
 }
 
 FindMode FindBar::Mode() const {
@@ -91,6 +121,7 @@ void FindBar::Start() {
 }
 
 void FindBar::Stop() {
+  DropSearch();
   if (isHidden()) return;
   hide();
   emit VisibilityChanged();
@@ -107,17 +138,57 @@ void FindBar::Stop() {
 
 void FindBar::Refresh() {
   // The rows are new: the last matches say nothing about them.
+  DropSearch();
   lastSearch_.reset();
   if (!isHidden()) Search();
 }
 
+void FindBar::DropSearch() {
+  pending_.reset();
+}
+
 void FindBar::Search() {
-  const RowMatcher matcher(findEdit->text().toStdU16String(), Mode());
+  DropSearch();  // the latest text wins
+  RowMatcher matcher(findEdit->text().toStdU16String(), Mode());
   const RowStore& rows = words_.Rows();
-  // Typing on narrows the last matches: only those rows can match the longer text.
+  // Typing on narrows the last matches shown: only those rows can match the longer text.
   const bool narrows =
       lastSearch_ && matcher.Narrows(*lastSearch_) && words_.Matches().size() == rows.Size();
-  words_.SetMatches(narrows ? matcher.MatchAmong(rows, words_.Matches()) : matcher.MatchAll(rows));
+  if (matcher.Empty() || rows.Size() < backgroundRows_) {
+    ShowMatches(matcher,
+                narrows ? matcher.MatchAmong(rows, words_.Matches()) : matcher.MatchAll(rows));
+    return;
+  }
+  pending_ = std::make_unique<PendingSearch>(
+      PendingSearch{std::move(matcher), narrows ? words_.Matches() : std::vector<bool>(), nullptr});
+  PendingSearch& search = *pending_;
+  search.task = std::make_unique<BackgroundTask>(
+      [&search, &rows, narrows](BackgroundTask& task) {
+        const RowMatcher::StopWanted stop = [&task] { return task.Abandoned(); };
+        search.matches = narrows ? search.matcher.MatchAmong(rows, search.matches, stop)
+                                 : search.matcher.MatchAll(rows, stop);
+      },
+      [this] { QMetaObject::invokeMethod(this, &FindBar::SearchEnded, Qt::QueuedConnection); });
+}
+
+void FindBar::SearchEnded() {
+  // A search that a newer text dropped has told its end too: that one may still run.
+  if (pending_ && pending_->task->Done()) Settle();
+}
+
+void FindBar::Settle() {
+  if (!pending_) return;
+  const std::unique_ptr<PendingSearch> search = std::move(pending_);
+  {
+    std::optional<BusyCursor> busy;  // while the search still runs
+    if (!search->task->Done()) busy.emplace();
+    search->task->Finish();
+  }
+  ShowMatches(search->matcher, std::move(search->matches));
+}
+
+void FindBar::ShowMatches(const RowMatcher& matcher, std::vector<bool> matches) {
+  words_.SetMatches(std::move(matches));
   lastSearch_ = matcher;
   const QModelIndex current = list_.currentIndex();
   if (matcher.Empty()) {
@@ -130,6 +201,7 @@ void FindBar::Search() {
 }
 
 void FindBar::Step(bool forward) {
+  Settle();
   const QModelIndex current = list_.currentIndex();
   const int from = current.isValid() ? current.row() + (forward ? 1 : -1)
                                      : (forward ? 0 : words_.rowCount() - 1);

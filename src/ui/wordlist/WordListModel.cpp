@@ -151,21 +151,33 @@ int WordListModel::MatchCount() const {
   return matchCount_;
 }
 
+bool WordListModel::MatchAtPlace(std::size_t place) const {
+  const std::size_t id = order_.empty() ? place : order_[place];
+  return id < matches_.size() && matches_[id];
+}
+
 int WordListModel::FindMatch(int from, bool forward) const {
   const int count = static_cast<int>(ShownCount());
-  if (count == 0) return -1;
+  if (count == 0 || matchCount_ == 0) return -1;
   from = std::clamp(from, 0, count - 1);
-  for (int step = 0; step < count; ++step) {
-    const int row = forward ? (from + step) % count : (from - step + count) % count;
-    if (MatchAt(row)) return row;
+  // Every row the filter shows matches.
+  if (filterOn_) return from;
+  // Over a long list the rows are read in place, without a check per row.
+  const auto rows = static_cast<std::size_t>(count);
+  const auto start = static_cast<std::size_t>(from);
+  for (std::size_t step = 0; step < rows; ++step) {
+    const std::size_t place = forward ? (start + step) % rows : (start + rows - step) % rows;
+    if (MatchAtPlace(place)) return static_cast<int>(place);
   }
   return -1;
 }
 
 int WordListModel::MatchNumber(int row) const {
   if (filterOn_) return row + 1;
+  if (row < 0) return 0;
+  const std::size_t last = std::min(static_cast<std::size_t>(row), rows_.Size() - 1);
   int number = 0;
-  for (int place = 0; place <= row; ++place) number += MatchAt(place) ? 1 : 0;
+  for (std::size_t place = 0; place <= last; ++place) number += MatchAtPlace(place) ? 1 : 0;
   return number;
 }
 

@@ -93,6 +93,8 @@ class WordListModel : public QAbstractTableModel {
   RowStore rows_;
   void RebuildShown();
   std::size_t ShownCount() const;
+  // Whether the row at `place` of the whole list (the filter aside) matches.
+  bool MatchAtPlace(std::size_t place) const;
   // Calls visit(id) for the ids of all rows in display order.
   template <typename Visit>
   void ForEachInOrder(Visit&& visit) const;
