@@ -18,7 +18,9 @@
 //   - the statistics window on the 2 MB-block dictionary: its numbers counted and its charts
 //     made after asking, and all its charts drawn.
 //   - ten characters typed one at a time into the find bar over 1.68 M rows sorted by
-//     "decoded", beside vorlex-dump --summary of the same file as the yardstick.
+//     "decoded" (searched off the interface thread): until the interface thread is free again
+//     after each key and until the matches show, beside vorlex-dump --summary of the same file
+//     as the yardstick.
 //   - the compare window over the 2 MB-block dictionary and its edited version (a word of every
 //     100 left out and one added), both read: the comparison, the list of differences filled
 //     and the window painted.
@@ -40,6 +42,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -423,6 +426,7 @@ void FindKeystroke(benchmark::State& state) {
   int typed = 0;
   for (auto _ : state) {
     bar.findEdit->setText(texts[typed++ % 2]);
+    bar.Settle();  // a long list is searched off the interface thread
     w.WordList().repaint();
   }
   state.counters["matches"] = w.Main().Words().MatchCount();
@@ -436,6 +440,7 @@ void FilterOn(benchmark::State& state) {
   vorlex::ui::FindBar& bar = w.Find();
   bar.Start();
   bar.findEdit->setText(QStringLiteral("a"));
+  bar.Settle();
   for (auto _ : state) {
     bar.onlyMatchingBox->setChecked(true);
     w.WordList().repaint();
@@ -601,10 +606,52 @@ QString TenLetterWord(const vorlex::ui::WordListModel& words) {
   throw std::runtime_error("no word of ten letters");
 }
 
-// Ten characters typed one at a time into the find bar over the 1.68 M rows sorted by
-// "decoded": each keystroke until its matches are counted, the first one from the current row on
-// selected and the list painted. The time is that of all ten keys; per_key_ms is their mean,
-// slowest_key_ms the longest single key.
+// Milliseconds since `timer` started.
+double Milliseconds(const QElapsedTimer& timer) {
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// What typing in the find bar costs: the longest keystroke until the interface thread is free
+// again, the longest swap of a search's matches into the list (with the list painted), and from
+// a keystroke until its matches are painted.
+struct TypingTimes {
+  double slowestKey = 0;
+  double slowestSwap = 0;
+  double slowestShown = 0;
+  double shownTotal = 0;
+  int shownCount = 0;
+};
+
+// Handles events until the search of the find bar's text has shown its matches, then paints the
+// list; the event loop is asked every millisecond, so that its passes can be timed one by one.
+void WaitUntilShown(Windows& w, const QElapsedTimer& sinceKey, TypingTimes& times) {
+  vorlex::ui::FindBar& bar = w.Find();
+  double swap = 0;
+  while (bar.Searching()) {
+    QThread::msleep(1);
+    QElapsedTimer pass;
+    pass.start();
+    QCoreApplication::processEvents();
+    swap = Milliseconds(pass);
+  }
+  QElapsedTimer paint;
+  paint.start();
+  w.WordList().repaint();
+  times.slowestSwap = std::max(times.slowestSwap, swap + Milliseconds(paint));
+  const double shown = Milliseconds(sinceKey);
+  times.slowestShown = std::max(times.slowestShown, shown);
+  times.shownTotal += shown;
+  ++times.shownCount;
+}
+
+// Ten characters typed into the find bar over the 1.68 M rows sorted by "decoded", each until
+// its first match from the current row on is selected and the list painted. Arg 0: each key
+// waits until its matches show; 1: the keys follow each other as soon as the interface thread
+// is free, and only the last text's matches show. The time is that of all ten keys until the
+// last matches show. free_ms: the slowest keystroke until the interface thread is free again
+// (the search runs off it); swap_ms: the slowest swap of the matches into the list, painted;
+// shown_ms: the slowest time from a keystroke (with Arg 1 the last) to its matches painted,
+// shown_mean_ms their mean.
 void FindTyping(benchmark::State& state) {
   Windows& w = TheWindows();
   if (w.Main().ExaminedFile() != FindFile()) {
@@ -614,30 +661,36 @@ void FindTyping(benchmark::State& state) {
   vorlex::ui::FindBar& bar = w.Find();
   bar.Start();
   const QString word = TenLetterWord(w.Main().Words());
-  double slowest = 0;
-  double total = 0;
+  const bool together = state.range(0) == 1;
+  TypingTimes times;
   for (auto _ : state) {
+    QElapsedTimer key;
     for (const QChar letter : word) {
-      QElapsedTimer key;
       key.start();
       bar.findEdit->insert(QString(letter));
-      QCoreApplication::processEvents();
-      w.WordList().repaint();
-      const double ms = static_cast<double>(key.nsecsElapsed()) / 1e6;
-      slowest = std::max(slowest, ms);
-      total += ms;
+      times.slowestKey = std::max(times.slowestKey, Milliseconds(key));
+      if (!together) WaitUntilShown(w, key, times);
     }
+    if (together) WaitUntilShown(w, key, times);
     state.PauseTiming();
     bar.findEdit->clear();
     w.WordList().setCurrentIndex({});
     state.ResumeTiming();
   }
   state.counters["rows"] = w.Main().Words().rowCount();
-  state.counters["slowest_key_ms"] = slowest;
-  state.counters["per_key_ms"] = total / (static_cast<double>(state.iterations()) * 10);
+  state.counters["free_ms"] = times.slowestKey;
+  state.counters["swap_ms"] = times.slowestSwap;
+  state.counters["shown_ms"] = times.slowestShown;
+  state.counters["shown_mean_ms"] = times.shownTotal / times.shownCount;
   bar.Stop();
 }
-BENCHMARK(FindTyping)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(FindTyping)
+    ->ArgName("together")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 // The large file with a word of every 100 left out and a new one added to every 100.
 const QString& LargeEditedFile() {

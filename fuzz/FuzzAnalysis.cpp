@@ -4,9 +4,10 @@
 // log line (in slices, as a viewer paints the lazy block trace) and the log edited and the edits
 // undone, every cell of every row, the structure map, the find bar's matcher on a word taken from
 // the rows, the order after a click on a column header (over the rows the find bar keeps on some
-// runs), every row writer and vorlex-dump form in that order, the lines of the hex dump and the
-// statistics. The choices beside the file (the column, the word, the edits, the scatter's limit)
-// come from the input's last bytes.
+// runs), every row writer and vorlex-dump form in that order, the lines of the hex dump, the
+// statistics, the field list and a record's parts, and the comparison of two dictionaries taken
+// from the input. The choices beside the file (the column, the word, the edits, the scatter's
+// limit, how the input is split for the comparison) come from the input's last bytes.
 //
 // Only the analysis' own errors may end an input. Anything else that escapes (an out-of-range
 // access, std::bad_alloc, a failed check of the outputs) is a fault and aborts.
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "consumers/CompareChecks.h"
+#include "consumers/FieldChecks.h"
 #include "consumers/InputChoices.h"
 #include "consumers/LogChecks.h"
 #include "consumers/MapChecks.h"
@@ -85,12 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<bool> found = vorlex::fuzz::FindWord(outputs.rows, choices);
   const std::vector<std::uint32_t> order =
       vorlex::fuzz::ClickColumn(outputs.rows, choices.Flag() ? found : std::vector<bool>{}, column);
-  vorlex::fuzz::WriteRows(outputs, order);
+  vorlex::fuzz::SortFromMenu(outputs.rows, choices.Flag() ? found : std::vector<bool>{}, choices);
+  vorlex::fuzz::WriteRows(outputs, order, choices);
   vorlex::fuzz::WriteDump({outputs, image, analysis.Map(), error}, order, choices.Flag());
   vorlex::fuzz::EditLog(outputs.log, choices);
   ReadHexDump(image);
   vorlex::fuzz::CountStats(outputs.rows, analysis.Symbols(), error, choices);
-  // The comparison of two dictionaries (the input split in two) and the field list are
-  // consumers too: each joins here, with its own check, as it lands.
+  vorlex::fuzz::ListFields(image, analysis.Map(), outputs.rows, analysis.Symbols(), choices);
+  vorlex::fuzz::CompareDictionaries({analysis, outputs.rows, error}, {data, size}, choices);
   return 0;
 }

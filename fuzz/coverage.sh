@@ -7,8 +7,11 @@
 #
 #   fuzz/coverage.sh [--with-tests] [FILE_OR_FOLDER...]
 #
-# The last line is the TOTAL without the file reader (src/analysis/format/FileReader.*), whose
-# failures need a file system that fails; the engine tests cover it.
+# Two more TOTAL lines follow: without the file reader (src/analysis/format/FileReader.*), whose
+# failures need a file system that fails, and without all the code that works on files (the
+# reader, the file source and descriptor, the file errors' details, the safe file writer, the
+# system's error texts and path texts), which a replay of bytes cannot reach; the engine tests
+# cover them. Then, per file, the line ranges the run left unreached.
 #
 # --with-tests also runs the engine's GoogleTest suite (engine_tests, and the vorlex-dump runs
 # it starts) with coverage and adds its profile to the replay's, then prints the report of both.
@@ -45,3 +48,28 @@ llvm-cov-14 report "${objects[@]}" -instr-profile="$build/coverage.profdata" \
 llvm-cov-14 report "${objects[@]}" -instr-profile="$build/coverage.profdata" \
   -ignore-filename-regex='format/FileReader\.' "$PWD/src/analysis" 2>/dev/null |
   sed -n 's/^TOTAL /TOTAL without the file reader /p'
+fileSystem='format/File(Reader|Source|Descriptor|ErrorDetails)\.|writers/SafeFileWriter\.|text/(SystemErrorText|PathText)\.'
+llvm-cov-14 report "${objects[@]}" -instr-profile="$build/coverage.profdata" \
+  -ignore-filename-regex="$fileSystem" "$PWD/src/analysis" 2>/dev/null |
+  sed -n 's/^TOTAL /TOTAL without the file system /p'
+# The unreached lines of each file as ranges, the files with the most first.
+echo "Unreached lines (file: count: ranges):"
+llvm-cov-14 export -format=lcov "${objects[@]}" -instr-profile="$build/coverage.profdata" \
+  "$PWD/src/analysis" 2>/dev/null | awk '
+  function flush() {
+    if (file != "" && count > 0) {
+      if (first != "") ranges = ranges (ranges == "" ? "" : ",") (first == last ? first : first "-" last)
+      printf "%d\t%s: %d: %s\n", count, file, count, ranges
+    }
+    count = 0; ranges = ""; first = ""
+  }
+  /^SF:/ { flush(); file = substr($0, 4); sub(/.*src\/analysis\//, "", file) }
+  /^DA:/ {
+    split(substr($0, 4), f, ",")
+    if (f[2] != 0) next
+    n = f[1] + 0; ++count
+    if (first != "" && n == last + 1) { last = n; next }
+    if (first != "") ranges = ranges (ranges == "" ? "" : ",") (first == last ? first : first "-" last)
+    first = n; last = n
+  }
+  END { flush() }' | sort -t$'\t' -k1,1nr | cut -f2-

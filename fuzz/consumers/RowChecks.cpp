@@ -1,6 +1,7 @@
 #include "RowChecks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "Require.h"
@@ -56,6 +57,53 @@ Sought WordOf(const RowStore& rows, std::uint32_t row, InputChoices& choices) {
   return {cell.substr(from, length)};
 }
 
+// The columns shown on request: "letters" the decoded cell's length, "offset" the record's
+// offset, "bytes" its length; and every column's cell the same when asked with others.
+void CheckShownOnRequest(const RowStore& rows, std::size_t i) {
+  const WordRow row = rows.Row(i);
+  Require(NumberKey(rows.Cell(i, kColumnOffset), kColumnOffset) == row.start + std::uint64_t{1},
+          "the offset cell");
+  if (!row.blockHeader) {
+    const std::size_t letters = rows.Cell(i, kColumnDecoded).size();
+    Require(NumberKey(rows.Cell(i, kColumnLetters), kColumnLetters) == letters + 1,
+            "the letters cell");
+    Require(NumberKey(rows.Cell(i, kColumnBytes), kColumnBytes) == row.end - row.start + 1u,
+            "the bytes cell");
+  }
+  std::vector<int> backwards(kAllColumnCount);
+  for (int c = 0; c < kAllColumnCount; ++c) backwards[c] = kAllColumnCount - 1 - c;
+  const RowStore::ChosenCells chosen = rows.Cells(i, backwards);
+  Require(chosen.count == backwards.size(), "a cell for each chosen column");
+  for (std::size_t k = 0; k < chosen.count; ++k)
+    Require(chosen.cells[k] == rows.Cell(i, backwards[k]), "chosen cells against each cell");
+}
+
+// Whether row a's cell goes before row b's in the column's ascending order from the menu: number
+// columns by value, any other by the compare rule.
+bool MenuLess(const RowStore& rows, std::uint32_t a, std::uint32_t b, int column,
+              const TextCollator& collator) {
+  if (IsNumberColumn(column))
+    return NumberKey(rows.Cell(a, column), column) < NumberKey(rows.Cell(b, column), column);
+  return CompareCells(rows.Cell(a, column), rows.Cell(b, column), column, collator) < 0;
+}
+
+const TextCollator& EnvironmentCollator() {
+  static const TextCollator collator;  // the environment's, as the window's
+  return collator;
+}
+
+std::vector<std::uint32_t> ShownRows(const RowStore& rows, const std::vector<bool>& shown) {
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t row = 0; row < rows.Size(); ++row)
+    if (shown.empty() || shown[row]) order.push_back(row);
+  return order;
+}
+
+void RequireSameRows(std::vector<std::uint32_t> sorted, const std::vector<std::uint32_t>& before) {
+  std::sort(sorted.begin(), sorted.end());
+  Require(sorted == before, "a sort keeps every row shown once");
+}
+
 }  // namespace
 
 void ReadRows(const RowStore& rows, std::size_t imageSize) {
@@ -76,6 +124,7 @@ void ReadRows(const RowStore& rows, std::size_t imageSize) {
       const std::size_t hexLength = cells[kColumnFullHex].size();
       Require(hexLength == 3 * std::size_t{row.end - row.start}, "full hex of a record");
     }
+    CheckShownOnRequest(rows, i);
     largestNumber = std::max(largestNumber, row.number);
     largestRecord = std::max(largestRecord, row.recordNumber);
   }
@@ -111,18 +160,14 @@ std::vector<bool> FindWord(const RowStore& rows, InputChoices& choices) {
 
 std::vector<std::uint32_t> ClickColumn(const RowStore& rows, const std::vector<bool>& shown,
                                        int column) {
-  static const TextCollator collator;  // the environment's, as the window's
-  std::vector<std::uint32_t> order;
-  for (std::uint32_t row = 0; row < rows.Size(); ++row)
-    if (shown.empty() || shown[row]) order.push_back(row);
+  const TextCollator& collator = EnvironmentCollator();
+  std::vector<std::uint32_t> order = ShownRows(rows, shown);
   const std::vector<std::uint32_t> before = order;
   RowOrder rowOrder(collator);
   rowOrder.ColumnClick(
       order, [&rows](std::uint32_t row, int c) { return rows.Cell(row, c); }, column);
   Require(rowOrder.SortColumn() == kColumnBlock, "the last sort is by block");
-  std::vector<std::uint32_t> sorted = order;
-  std::sort(sorted.begin(), sorted.end());
-  Require(sorted == before, "the column click keeps every row shown once");
+  RequireSameRows(order, before);
   for (std::size_t i = 1; i < order.size(); ++i) {
     const WordRow previous = rows.Row(order[i - 1]);
     const WordRow row = rows.Row(order[i]);
@@ -135,6 +180,53 @@ std::vector<std::uint32_t> ClickColumn(const RowStore& rows, const std::vector<b
               "rows of a block in the clicked column's order");
   }
   return order;
+}
+
+void SortFromMenu(const RowStore& rows, const std::vector<bool>& shown, InputChoices& choices) {
+  const TextCollator& collator = EnvironmentCollator();
+  SortChoice choice;
+  choice.column = static_cast<int>(choices.Below(kAllColumnCount));
+  if (choices.Flag()) choice.direction = SortDirection::kDescending;
+  choice.blocksTogether = choices.Flag();
+  std::vector<std::uint32_t> order = ShownRows(rows, shown);
+  // A stable sort keeps rows that compare equal in the order they were in before it.
+  std::vector<std::uint32_t> placeBefore(rows.Size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    placeBefore[order[i]] = static_cast<std::uint32_t>(i);
+  const std::vector<std::uint32_t> before = order;
+  RowOrder rowOrder(collator);
+  rowOrder.SortFromMenu(
+      order, [&rows](std::uint32_t row, int c) { return rows.Cell(row, c); }, choice);
+  RequireSameRows(order, before);
+  const bool descending = choice.direction == SortDirection::kDescending;
+  auto less = [&](std::uint32_t a, std::uint32_t b) {
+    return descending ? MenuLess(rows, b, a, choice.column, collator)
+                      : MenuLess(rows, a, b, choice.column, collator);
+  };
+  // Of the rows sorted together, each pair of neighbours in order, and equal ones in their
+  // order before the sort.
+  constexpr std::uint32_t kNone = UINT32_MAX;
+  std::uint32_t previous = kNone;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::uint32_t row = order[i];
+    const WordRow current = rows.Row(row);
+    if (choice.blocksTogether) {
+      if (i > 0) {
+        const WordRow ahead = rows.Row(order[i - 1]);
+        Require(
+            ahead.block < current.block || (ahead.block == current.block && !current.blockHeader),
+            "blocks kept together in block order, each block's own row first");
+        if (ahead.block != current.block) previous = kNone;
+      }
+      if (current.blockHeader) continue;
+    }
+    if (previous != kNone) {
+      Require(!less(row, previous), "rows in the chosen order");
+      if (!less(previous, row))
+        Require(placeBefore[previous] < placeBefore[row], "equal rows keep their order");
+    }
+    previous = row;
+  }
 }
 
 }  // namespace vorlex::fuzz

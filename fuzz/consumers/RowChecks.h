@@ -1,6 +1,7 @@
 #pragma once
 // The word list as its consumers read it: every cell of every row, the order after a column
-// click (over all rows or over the rows the find bar keeps) and the find bar's matcher.
+// click or from the header's menu (over all rows or over the rows the find bar keeps) and the
+// find bar's matcher.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,5 +27,10 @@ std::vector<bool> FindWord(const RowStore& rows, InputChoices& choices);
 // and since the second sort is by "blk", the blocks come in ascending order.
 std::vector<std::uint32_t> ClickColumn(const RowStore& rows, const std::vector<bool>& shown,
                                        int column);
+
+// A sort from the header's menu, its column, direction and grouping chosen by `choices`, over
+// every row or those `shown` flags: the rows kept, in the column's order (numbers by value) and
+// stable, and with the blocks kept together, grouped in block order behind their own rows.
+void SortFromMenu(const RowStore& rows, const std::vector<bool>& shown, InputChoices& choices);
 
 }  // namespace vorlex::fuzz

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
+#include <numeric>
 #include <string_view>
 
+#include "CapturedText.h"
 #include "DumpWriter.h"
 #include "Require.h"
 #include "StatsWriter.h"
@@ -21,44 +23,9 @@ namespace {
 // with the square of a block.
 constexpr std::size_t kWrittenLogLimit = 1 << 16;
 
-// Every form of a run goes through one output kept from run to run: an output holds a buffer of
-// a megabyte, which under AddressSanitizer costs a fresh mapping of memory each time.
-std::string* captureTarget = nullptr;
-
-Utf8Output& CaptureOutput() {
-  static Utf8Output output([](std::string_view bytes) {
-    captureTarget->append(bytes);
-    return true;
-  });
-  return output;
-}
-
-template <typename Write>
-std::string Captured(Write&& write) {
-  std::string bytes;
-  captureTarget = &bytes;
-  Utf8Output& out = CaptureOutput();
-  write(out);
-  out.Flush();
-  captureTarget = nullptr;
-  Require(!out.Failed(), "writing into a string");
-  return bytes;
-}
-
 std::string Written(const RowStore& rows, const std::vector<std::uint32_t>& order,
                     RowsFormat format) {
   return Captured([&](Utf8Output& out) { RowsWriter(out, rows, order).Write(format); });
-}
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    Require(end != std::string_view::npos, "every line ends in a line break");
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(end + 1);
-  }
-  return lines;
 }
 
 // --words: one line per word row, each the decoded cell with control characters made visible.
@@ -119,36 +86,6 @@ void CheckCsv(const RowStore& rows, const std::vector<std::uint32_t>& order) {
   Require(!quoted && records == order.size() + 1, "a CSV record per row and the captions");
 }
 
-// Counts the JSON strings of an output that must be printable ASCII (every other code unit is
-// escaped), checking each escape.
-std::size_t JsonStrings(std::string_view json) {
-  std::size_t strings = 0;
-  for (std::size_t i = 0; i < json.size(); ++i) {
-    Require(json[i] == '\n' || (json[i] >= 0x20 && json[i] < 0x7F), "JSON stays printable ASCII");
-    if (json[i] != '"') continue;
-    ++strings;
-    for (++i; i < json.size() && json[i] != '"'; ++i) {
-      Require(json[i] >= 0x20 && json[i] < 0x7F, "a JSON string stays printable ASCII");
-      if (json[i] != '\\') continue;
-      Require(i + 1 < json.size(), "an escape inside the string");
-      const char e = json[++i];
-      if (e == 'u') {
-        Require(
-            i + 4 < json.size() &&
-                std::all_of(json.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                            json.begin() + static_cast<std::ptrdiff_t>(i) + 5,
-                            [](char h) { return std::isxdigit(static_cast<unsigned char>(h)); }),
-            "four hex digits after \\u");
-        i += 4;
-      } else {
-        Require(e == '"' || e == '\\', "a JSON escape");
-      }
-    }
-    Require(i < json.size(), "every JSON string closed");
-  }
-  return strings;
-}
-
 // {"rows": [...]}: the key and eight strings per row.
 void CheckJson(const RowStore& rows, const std::vector<std::uint32_t>& order) {
   const std::string json = Written(rows, order, RowsFormat::kJson);
@@ -181,14 +118,50 @@ std::string ThroughStream(const cli::DumpContent& content) {
   return std::string(buffer, static_cast<std::size_t>(std::ftell(stream)));
 }
 
+// The columns vorlex-dump --columns chooses: a few of all the columns, each once, in an order
+// taken from the input.
+std::vector<int> ChosenColumns(InputChoices& choices) {
+  std::vector<int> all(kAllColumnCount);
+  std::iota(all.begin(), all.end(), 0);
+  for (std::size_t i = all.size() - 1; i > 0; --i) std::swap(all[i], all[choices.Below(i + 1)]);
+  all.resize(1 + choices.Below(kAllColumnCount));
+  return all;
+}
+
+// TSV, JSON and JSON lines of the chosen columns: as many cells on each line, each the row's cell.
+void CheckChosenColumns(const RowStore& rows, const std::vector<std::uint32_t>& order,
+                        InputChoices& choices) {
+  const std::vector<int> columns = ChosenColumns(choices);
+  auto written = [&](auto&& write) {
+    return Captured([&](Utf8Output& out) {
+      RowsWriter writer = order.empty() ? RowsWriter(out, rows) : RowsWriter(out, rows, order);
+      writer.SetColumns(columns);
+      write(writer);
+    });
+  };
+  const auto tabs = static_cast<std::ptrdiff_t>(columns.size() - 1);
+  const std::string tsv = written([](RowsWriter& writer) { writer.Tsv(); });
+  const std::vector<std::string_view> lines = Lines(tsv);
+  const std::size_t rowCount = order.empty() ? rows.Size() : order.size();
+  Require(lines.size() == rowCount + 1, "a TSV line per row of the chosen columns");
+  for (std::string_view line : lines)
+    Require(std::count(line.begin(), line.end(), '\t') == tabs, "the chosen cells of a line");
+  const std::string json = written([](RowsWriter& writer) { writer.Write(RowsFormat::kJson); });
+  Require(JsonStrings(json) == 1 + columns.size() * rowCount, "JSON strings of chosen cells");
+  const std::string jsonLines = written([](RowsWriter& writer) { writer.JsonLines(); });
+  Require(JsonStrings(jsonLines) == 2 * columns.size() * rowCount, "keys and chosen cells");
+}
+
 }  // namespace
 
-void WriteRows(const RecordedOutputs& outputs, const std::vector<std::uint32_t>& order) {
+void WriteRows(const RecordedOutputs& outputs, const std::vector<std::uint32_t>& order,
+               InputChoices& choices) {
   CheckWords(outputs.rows, order);
   CheckTsv(outputs.rows, order);
   CheckCsv(outputs.rows, order);
   CheckJson(outputs.rows, order);
   CheckJsonLines(outputs.rows);
+  CheckChosenColumns(outputs.rows, choices.Flag() ? order : std::vector<std::uint32_t>{}, choices);
 }
 
 void WriteDump(const WrittenAnalysis& analysis, const std::vector<std::uint32_t>& order,

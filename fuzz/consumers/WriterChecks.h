@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "InputChoices.h"
 #include "format/RecordedOutputs.h"
 #include "stats/DictionaryStats.h"
 #include "structure/StructureMap.h"
@@ -22,7 +23,10 @@ struct WrittenAnalysis {
   std::optional<std::u16string> error;  // the message box's text after a failed Open
 };
 
-void WriteRows(const RecordedOutputs& outputs, const std::vector<std::uint32_t>& order);
+// The forms once more with columns chosen by `choices` (vorlex-dump --columns), in the display
+// order or in record order.
+void WriteRows(const RecordedOutputs& outputs, const std::vector<std::uint32_t>& order,
+               InputChoices& choices);
 
 // The dump's forms; the hex dump and the log (when the log is short) on some runs.
 void WriteDump(const WrittenAnalysis& analysis, const std::vector<std::uint32_t>& order,

@@ -85,11 +85,13 @@ class ColumnClickTest : public ::testing::Test {
     ASSERT_EQ(run_->error, "");
   }
 
-  // The decoded column (block header rows by their caption) after one click on `column`.
-  std::vector<std::string> Click(int column) {
+  // The decoded column (block header rows by their caption) after one click on `column`,
+  // the words read by their symbol indexes when `bySymbols`.
+  std::vector<std::string> Click(int column, bool bySymbols = false) {
     std::vector<std::uint32_t> order(run_->out.rows.Size());
     std::iota(order.begin(), order.end(), 0u);
     RowOrder rowOrder(collator_);
+    if (bySymbols) rowOrder.SetDecodedSymbols(DecodedSymbolsOf(run_->out.rows));
     rowOrder.ColumnClick(
         order, [&](std::uint32_t row, int c) { return run_->out.rows.Cell(row, c); }, column);
     EXPECT_EQ(rowOrder.SortColumn(), 1);
@@ -120,6 +122,14 @@ TEST_F(ColumnClickTest, OrdersByBlockAndWithinEachBlockByTheClickedColumn) {
   // By len: the block header row's U+0000 cell first, then the len digits 1 < 3 < 4 (alpha,
   // Gamma have 5 letters: len 4; Beta 3; the x = 8 record has len 0).
   EXPECT_EQ(Click(4), (Order{"[01]", "", "Beta", "alpha", "Gamma", "[03]", "delta", "Alpha"}));
+}
+
+// Read by their symbol indexes, the words of an analysis sort as their cells: the block header
+// rows by their captions, the record without a decoded word as an empty cell.
+TEST_F(ColumnClickTest, DecodedWordsReadBySymbolsSortAsTheirCells) {
+  ASSERT_TRUE(DecodedSymbolsOf(run_->out.rows).has_value());
+  EXPECT_EQ(Click(6, true), (std::vector<std::string>{"[01]", "alpha", "Beta", "Gamma", "", "[03]",
+                                                      "Alpha", "delta"}));
 }
 
 // The columns shown on request: the word's letters (0 for a record without a decoded word), the
@@ -351,6 +361,91 @@ TEST(MenuSort, EveryOrderOfEveryColumnKindIsAPlainStableSort) {
           << (choice.direction == SortDirection::kDescending ? " down" : " up")
           << (choice.blocksTogether ? " in blocks" : " across blocks");
       EXPECT_EQ(rowOrder.SortColumn(), choice.blocksTogether ? 1 : column);
+    }
+  }
+}
+
+// Sorts by "decoded" that read the words by their symbol indexes give exactly what plain stable
+// sorts of the cells give, on two threads and in a shuffled display order (some rows listed
+// twice): words sharing long beginnings, case variants, empty words and block header rows read
+// as cells; under a collator whose weights combine (the root, Russian reordering Cyrillic before
+// Latin) and one that joins "c" and "h", and with a symbol U+0001 that marks the words it begins.
+TEST(MenuSort, DecodedWordsReadBySymbolsSortAsTheirCells) {
+  struct Case {
+    const char* locale;
+    std::u16string symbols;
+    bool everyStart;  // also the orders with rows twice and in record order
+  };
+  const std::u16string latin = u"aAbcChHeéÉoOsSz";
+  const Case cases[] = {{"", latin, true},
+                        {"ru", latin + u"абвЖжЯя", true},
+                        {"cs", latin, false},
+                        {"", u"\x01" + latin, false}};
+  std::mt19937 random(29);
+  constexpr std::uint32_t kRows = 40000;
+  for (const Case& c : cases) {
+    const TextCollator collator(c.locale);
+    const auto symbolCount = static_cast<std::uint16_t>(c.symbols.size());
+    std::vector<std::vector<std::uint16_t>> indexes(kRows);
+    std::vector<std::array<std::u16string, kAllColumnCount>> cells(kRows);
+    std::vector<bool> header(kRows);
+    std::vector<std::uint16_t> stem;
+    for (std::uint32_t row = 0; row < kRows; ++row) {
+      header[row] = random() % 200 == 0;
+      if (random() % 20 == 0) {  // a new long beginning shared by the next words
+        stem.resize(random() % 12);
+        for (auto& index : stem) index = static_cast<std::uint16_t>(1 + random() % symbolCount);
+      }
+      if (!header[row] && random() % 30 != 0) {
+        indexes[row] = stem;
+        for (std::size_t k = random() % 4; k > 0; --k)
+          indexes[row].push_back(static_cast<std::uint16_t>(1 + random() % symbolCount));
+      }
+      auto& cell = cells[row];
+      cell[kColumnBlock] = Widen(PaddedDecimal(1 + random() % 10, 2));
+      cell[kColumnInBlock] = Widen(PaddedDecimal(header[row] ? 0 : 1 + random() % 900, 3));
+      if (header[row]) {
+        cell[kColumnDecoded] = u"\x01------- Block " + cell[kColumnBlock] + u" -------\x01";
+      } else {
+        for (const auto index : indexes[row]) cell[kColumnDecoded] += c.symbols[index - 1];
+      }
+    }
+    auto cell = [&](std::uint32_t row, int column) { return cells[row][column]; };
+    const RowOrder::DecodedSymbols words{c.symbols,
+                                         [&](std::uint32_t row, std::vector<std::uint16_t>& out) {
+                                           out = indexes[row];
+                                           return !header[row];
+                                         }};
+    std::vector<std::uint32_t> shuffled(kRows);
+    std::iota(shuffled.begin(), shuffled.end(), 0u);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    std::vector<std::uint32_t> repeating(shuffled.begin(), shuffled.begin() + kRows / 2);
+    repeating.insert(repeating.end(), shuffled.begin(), shuffled.begin() + kRows / 2);
+    std::vector<std::uint32_t> inRecordOrder(kRows);
+    std::iota(inRecordOrder.begin(), inRecordOrder.end(), 0u);
+    for (const std::vector<std::uint32_t>* startOrder : {&shuffled, &repeating, &inRecordOrder}) {
+      if (startOrder != &shuffled && !c.everyStart) break;
+      const std::vector<std::uint32_t>& start = *startOrder;
+      const std::string where = std::string(c.locale) + " " + Utf16ToUtf8(c.symbols) + ", " +
+                                (startOrder == &shuffled    ? "shuffled"
+                                 : startOrder == &repeating ? "half of it twice"
+                                                            : "in record order");
+      std::vector<std::uint32_t> order = start;
+      RowOrder rowOrder(collator);
+      rowOrder.SetDecodedSymbols(words);
+      rowOrder.ColumnClick(order, cell, kColumnDecoded);
+      EXPECT_EQ(order, TwoStableSorts(start, cell, kColumnDecoded, collator)) << where;
+      for (const SortChoice choice :
+           {SortChoice{kColumnDecoded, SortDirection::kDescending, false},
+            SortChoice{kColumnDecoded, SortDirection::kDescending, true},
+            SortChoice{kColumnDecoded, SortDirection::kAscending, false}}) {
+        if (startOrder != &shuffled && choice.blocksTogether) break;  // the first one is enough
+        order = start;
+        rowOrder.SortFromMenu(order, cell, choice);
+        EXPECT_EQ(order, PlainMenuSort(start, cell, choice, collator))
+            << where << (choice.direction == SortDirection::kDescending ? " down" : " up")
+            << (choice.blocksTogether ? " in blocks" : " across blocks");
+      }
     }
   }
 }

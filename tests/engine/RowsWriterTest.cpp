@@ -284,6 +284,11 @@ TEST(RowMatcher, AWholeSearchAgreesWithEachRowsMatch) {
       found += whole[row] ? 1 : 0;
     }
     EXPECT_GT(found, 0u) << Utf16ToUtf8(search.text);
+    // A search that may be stopped walks the rows in runs between its questions: the same flags
+    // while it goes on, none once it is stopped at once.
+    EXPECT_EQ(matcher.MatchAll(rows, [] { return false; }), whole) << Utf16ToUtf8(search.text);
+    EXPECT_EQ(matcher.MatchAmong(rows, whole, [] { return false; }), whole);
+    EXPECT_EQ(matcher.MatchAll(rows, [] { return true; }), std::vector<bool>(rows.Size(), false));
   }
 }
 

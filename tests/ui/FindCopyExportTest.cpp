@@ -155,11 +155,13 @@ class FindCopyExportTest : public QObject {
   }
 
   // Words by default: a text that reads as hex is searched in the words alone until "Bytes" is
-  // on; the hint says which, and the choice outlives the window.
+  // on; the hint says which, and the choice outlives the window in the window's settings file.
   void findSearchesTheWordsUnlessBytesAreAsked() {
+    const QTemporaryDir folder;
+    const QString settingsFile = folder.filePath(QStringLiteral("vorlex.ini"));
     QStringList hints;
     {
-      UiFixture ui;
+      UiFixture ui(settingsFile);
       ui.Open(vorlex::testing::SyntheticDictionary(4000));
       vorlex::ui::WordListModel& words = ui.Main().Words();
       vorlex::ui::FindBar& bar = *ui.Find();
@@ -199,15 +201,21 @@ class FindCopyExportTest : public QObject {
       QCOMPARE(bar.matchLabel->text(), QStringLiteral("Not hex bytes"));
     }
     QCOMPARE(hints, (QStringList{"Find a word", "Find hex bytes, e.g. 5A 7E"}));
+    QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value("find/bytes").toBool(), true);
     {
-      UiFixture ui;  // a new window remembers the mode
+      UiFixture ui(settingsFile);  // a new window remembers the mode
       QVERIFY(ui.Find()->bytesBox->isChecked());
       QCOMPARE(ui.Find()->Mode(), vorlex::FindMode::kBytes);
       ui.Find()->bytesBox->click();
     }
-    UiFixture ui;
+    UiFixture ui(settingsFile);
     QCOMPARE(ui.Find()->Mode(), vorlex::FindMode::kWords);
     QCOMPARE(ui.Find()->findEdit->placeholderText(), QStringLiteral("Find a word"));
+    // Without a settings file the mode is the window's own.
+    ui.Find()->bytesBox->click();
+    QCOMPARE(UiFixture().Find()->Mode(), vorlex::FindMode::kWords);
+    QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value("find/bytes").toBool(), true);
+    ui.Find()->bytesBox->click();
   }
 
   // Typing on searches only the rows the shorter text matched; a shorter text, another mode or
@@ -237,6 +245,82 @@ class FindCopyExportTest : public QObject {
     ui.Open(vorlex::testing::SyntheticDictionary(30000));
     QCOMPARE(words.Matches(), expected());
     bar.SetMode(vorlex::FindMode::kWords);
+  }
+
+  // Keys typed faster than a long list is searched: each drops the search of the text before
+  // it, and what the list ends with, and what acts on it meanwhile, are the matches of the last
+  // text alone.
+  void typingFastEndsWithTheMatchesOfTheLastText() {
+    UiFixture ui;
+    ui.Open(vorlex::testing::SyntheticDictionary(std::size_t{256} << 10));
+    ui.List().SetBackgroundFindRows(1);  // every list, however short
+    vorlex::ui::WordListModel& words = ui.Main().Words();
+    vorlex::ui::FindBar& bar = *ui.Find();
+    const auto expected = [&words](const QString& text) {
+      return vorlex::RowMatcher(text.toStdU16String(), vorlex::FindMode::kWords)
+          .MatchAll(words.Rows());
+    };
+    const auto shownWords = [&ui] { return ui.Column(vorlex::kColumnDecoded); };
+    // A word of the list, typed as it grows, then shortened and typed on again.
+    QString word;
+    for (int row = 0; row < words.rowCount() && word.size() < 4; ++row)
+      if (words.CellText(row, vorlex::kColumnInBlock) != u"000")
+        word = words.index(row, vorlex::kColumnDecoded).data().toString().left(4);
+    QCOMPARE(word.size(), 4);
+    bar.Start();
+    bar.onlyMatchingBox->setChecked(true);
+    for (const QString& text : {word.left(1), word.left(2), word.left(1), word}) {
+      bar.findEdit->setText(text);
+      QVERIFY(bar.Searching());
+    }
+    QTRY_VERIFY(!bar.Searching());
+    QCOMPARE(words.Matches(), expected(word));
+    QVERIFY(words.rowCount() > 0);
+    for (const QString& shown : shownWords()) QVERIFY(shown.contains(word, Qt::CaseInsensitive));
+
+    // Copy and the next match wait for the search of the text typed last.
+    const QString other = word.left(2);
+    bar.findEdit->setText(word.left(1));
+    bar.findEdit->setText(other);
+    QVERIFY(bar.Searching());
+    ui.List().CopyAllWords();
+    QVERIFY(!bar.Searching());
+    QCOMPARE(words.Matches(), expected(other));
+    const QStringList copied =
+        QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(copied.size(), words.MatchCount());
+    for (const QString& line : copied) QVERIFY(line.contains(other, Qt::CaseInsensitive));
+    bar.findEdit->setText(word);
+    QTest::keyClick(bar.findEdit, Qt::Key_Return);
+    QVERIFY(!bar.Searching());
+    QCOMPARE(words.Matches(), expected(word));
+    QVERIFY(SelectedWord(ui).contains(word, Qt::CaseInsensitive));
+  }
+
+  // An Open while the find bar searches the old rows: the new rows show with the matches of the
+  // text among them, and nothing of the old rows' search.
+  void anOpenDuringASearchShowsNoneOfTheOldRows() {
+    UiFixture ui;
+    ui.Open(vorlex::testing::SyntheticDictionary(std::size_t{256} << 10));
+    ui.List().SetBackgroundFindRows(1);
+    vorlex::ui::FindBar& bar = *ui.Find();
+    bar.Start();
+    bar.onlyMatchingBox->setChecked(true);
+    bar.findEdit->setText(QStringLiteral("e"));
+    QVERIFY(bar.Searching());
+    ui.ChooseNext(ui.WriteFile(
+        vorlex::testing::EncodeDictionary({u"zeta", u"eta", u"theta", u"beta", u"alpha"}),
+        QStringLiteral("b")));
+    ui.Main().OpenFile();
+    // Until the search of the new rows ends, no match of the old search shows among them.
+    for (const QString& word : ui.Column(vorlex::kColumnDecoded))
+      QVERIFY(word.contains(QLatin1Char('e')));
+    QTRY_VERIFY(!bar.Searching());
+    QStringList shown = ui.Column(vorlex::kColumnDecoded);
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"beta", "eta", "theta", "zeta"}));
+    QCOMPARE(ui.Main().Words().MatchCount(), 4);
+    QCOMPARE(bar.matchLabel->text(), QStringLiteral("1 of 4"));
   }
 
   void theFilterShowsMatchingRowsAndStaysThroughASort() {

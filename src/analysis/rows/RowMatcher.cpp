@@ -13,6 +13,8 @@ namespace {
 
 // Fewer rows than this are searched on the calling thread alone.
 constexpr std::size_t kRowsWorthTwoThreads = 1 << 16;
+// Rows searched between two questions whether the search should stop.
+constexpr std::size_t kRowsBetweenStopChecks = 4096;
 
 int HexDigit(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -87,24 +89,6 @@ bool RowMatcher::BytesMatch(std::span<const std::uint8_t> record) const {
   return false;
 }
 
-bool RowMatcher::WordMatches(const RowStore& rows, std::uint32_t row, std::u16string& word) const {
-  word.clear();
-  const bool wordRow =
-      rows.ForEachDecoded(row, [&word](char16_t c) { word.push_back(FoldedUnit(c)); });
-  return wordRow && word.find(word_) != std::u16string::npos;
-}
-
-bool RowMatcher::MatchesRow(const RowStore& rows, std::uint32_t row, std::u16string& word) const {
-  if (Empty()) return false;
-  if (mode_ == FindMode::kWords) return WordMatches(rows, row, word);
-  return !rows.Row(row).blockHeader && BytesMatch(rows.ByteSpan(row));
-}
-
-bool RowMatcher::Matches(const RowStore& rows, std::uint32_t row) const {
-  std::u16string word;
-  return MatchesRow(rows, row, word);
-}
-
 // What a search over many rows keeps from row to row on one thread: the symbol text's letters
 // folded once per symbol rather than once per letter, and the buffer a word is folded into.
 struct RowMatcher::Scratch {
@@ -142,15 +126,32 @@ bool RowMatcher::RecordMatches(const BlockRows& rows, std::size_t record, Scratc
   return scratch.word.find(word_) != std::u16string::npos;
 }
 
+// One row through the same record test as a search over many: the row's block and record
+// found by the block walk over that one row (a block header row is not walked, so never matches).
+bool RowMatcher::Matches(const RowStore& rows, std::uint32_t row) const {
+  if (Empty()) return false;
+  Scratch scratch;
+  bool matches = false;
+  rows.ForEachWordRow(row, std::size_t{row} + 1,
+                      [&](std::size_t, const BlockRows& block, std::size_t record) {
+                        matches = RecordMatches(block, record, scratch);
+                      });
+  return matches;
+}
+
 template <typename Test>
-std::vector<bool> RowMatcher::FlagRows(const RowStore& rows, Test&& test) const {
+std::vector<bool> RowMatcher::FlagRows(const RowStore& rows, Test&& test,
+                                       const StopWanted& stop) const {
   // Bytes, not bits, while two threads write them side by side.
   std::vector<std::uint8_t> flags(rows.Size(), 0);
   auto flagRange = [&](std::size_t from, std::size_t to) {
     Scratch scratch;
-    rows.ForEachWordRow(from, to, [&](std::size_t row, const BlockRows& block, std::size_t record) {
+    auto flagRow = [&](std::size_t row, const BlockRows& block, std::size_t record) {
       flags[row] = test(row) && RecordMatches(block, record, scratch) ? 1 : 0;
-    });
+    };
+    if (!stop) return rows.ForEachWordRow(from, to, flagRow);
+    for (std::size_t at = from; at < to && !stop(); at += kRowsBetweenStopChecks)
+      rows.ForEachWordRow(at, std::min(to, at + kRowsBetweenStopChecks), flagRow);
   };
   const std::size_t count = rows.Size();
   if (count < kRowsWorthTwoThreads) {
@@ -162,9 +163,10 @@ std::vector<bool> RowMatcher::FlagRows(const RowStore& rows, Test&& test) const 
   return std::vector<bool>(flags.begin(), flags.end());
 }
 
-std::vector<bool> RowMatcher::MatchAll(const RowStore& rows) const {
+std::vector<bool> RowMatcher::MatchAll(const RowStore& rows, const StopWanted& stop) const {
   if (Empty()) return std::vector<bool>(rows.Size(), false);
-  return FlagRows(rows, [](std::size_t) { return true; });
+  return FlagRows(
+      rows, [](std::size_t) { return true; }, stop);
 }
 
 bool RowMatcher::Narrows(const RowMatcher& previous) const {
@@ -173,11 +175,11 @@ bool RowMatcher::Narrows(const RowMatcher& previous) const {
   return FindAtByte(hex_, previous.hex_) != std::u16string_view::npos;
 }
 
-std::vector<bool> RowMatcher::MatchAmong(const RowStore& rows,
-                                         const std::vector<bool>& previous) const {
+std::vector<bool> RowMatcher::MatchAmong(const RowStore& rows, const std::vector<bool>& previous,
+                                         const StopWanted& stop) const {
   if (Empty()) return std::vector<bool>(rows.Size(), false);
-  return FlagRows(rows,
-                  [&previous](std::size_t row) { return row < previous.size() && previous[row]; });
+  return FlagRows(
+      rows, [&previous](std::size_t row) { return row < previous.size() && previous[row]; }, stop);
 }
 
 }  // namespace vorlex

@@ -6,6 +6,7 @@
 // match.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +26,14 @@ class RowMatcher {
   // Such a matcher matches nothing.
   bool Empty() const { return mode_ == FindMode::kWords ? word_.empty() : hex_.empty(); }
 
+  // Asked every few thousand rows by a search over many: true stops the search at once, and the
+  // flags it returns are then incomplete (a search off the interface thread that a newer text
+  // superseded).
+  using StopWanted = std::function<bool()>;
+
   bool Matches(const RowStore& rows, std::uint32_t row) const;
   // One flag per row id. Long lists are searched on two threads.
-  std::vector<bool> MatchAll(const RowStore& rows) const;
+  std::vector<bool> MatchAll(const RowStore& rows, const StopWanted& stop = {}) const;
 
   // Whether every row this matcher matches is a row that `previous` matched: the same mode and
   // the previous text found within this one (at a byte's start in bytes mode). Typing on at the
@@ -35,7 +41,8 @@ class RowMatcher {
   bool Narrows(const RowMatcher& previous) const;
   // The flags of MatchAll, from those of a matcher this one narrows: only the rows flagged are
   // searched again.
-  std::vector<bool> MatchAmong(const RowStore& rows, const std::vector<bool>& previous) const;
+  std::vector<bool> MatchAmong(const RowStore& rows, const std::vector<bool>& previous,
+                               const StopWanted& stop = {}) const;
 
   // "5A 7E", " 5a 7e " and "5a7e" give "5A 7E" (the full hex cell's form), "5a7" gives "5A 7";
   // anything else (other characters, a blank within a byte, no digit) gives nothing.
@@ -44,17 +51,14 @@ class RowMatcher {
   static std::u16string Folded(std::u16string_view text);
 
  private:
-  // `word` is a buffer of the caller's thread, reused from row to row.
-  bool MatchesRow(const RowStore& rows, std::uint32_t row, std::u16string& word) const;
-  bool WordMatches(const RowStore& rows, std::uint32_t row, std::u16string& word) const;
   bool BytesMatch(std::span<const std::uint8_t> record) const;
   struct Scratch;
   // Whether record `record` of a block matches, read straight from the block's record index.
   bool RecordMatches(const BlockRows& rows, std::size_t record, Scratch& scratch) const;
   // Flags of the word rows for which test(row id) holds and whose record matches, walked block
-  // by block; long lists on two threads.
+  // by block; long lists on two threads. `stop` is asked between runs of rows.
   template <typename Test>
-  std::vector<bool> FlagRows(const RowStore& rows, Test&& test) const;
+  std::vector<bool> FlagRows(const RowStore& rows, Test&& test, const StopWanted& stop) const;
 
   FindMode mode_;
   std::u16string word_;              // folded (words)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <unordered_map>
 
 #include "rows/Prefetch.h"
+#include "rows/RowStore.h"
+#include "rows/SymbolWeights.h"
 #include "rows/TwoThreads.h"
 
 namespace vorlex {
@@ -37,6 +40,13 @@ bool IsPermutation(const std::vector<std::uint32_t>& order) {
     if (row >= n || seen[row]) return false;
     seen[row] = true;
   }
+  return true;
+}
+
+// Whether `order` holds the row ids 0 to n - 1 in that order.
+bool IsIdentity(const std::vector<std::uint32_t>& order) {
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i] != i) return false;
   return true;
 }
 
@@ -126,6 +136,39 @@ void SortOnTwoThreads(std::vector<Entry>& entries, Less less) {
   RunOnTwoThreads([&] { std::sort(entries.begin(), middle, less); },
                   [&] { std::sort(middle, entries.end(), less); });
   std::inplace_merge(entries.begin(), middle, entries.end(), less);
+}
+
+// Sorts numbers in place: one pass moves each into the bucket of its top 11 bits, then the
+// buckets are sorted, those holding the first half of the numbers on this thread and the rest on
+// another for a long list. Faster than sorting the whole list by comparisons, and needs no
+// second copy of it.
+void SortNumbers(std::vector<std::uint64_t>& numbers) {
+  constexpr int kShift = 53;
+  constexpr std::size_t kBuckets = std::size_t{1} << (64 - kShift);
+  std::vector<std::size_t> next(kBuckets + 1, 0);
+  for (const std::uint64_t number : numbers) ++next[(number >> kShift) + 1];
+  std::partial_sum(next.begin(), next.end(), next.begin());
+  const std::vector<std::size_t> start = next;  // bucket b is [start[b], start[b + 1])
+  for (std::size_t b = 0; b < kBuckets; ++b) {
+    while (next[b] < start[b + 1]) {
+      std::uint64_t number = numbers[next[b]];
+      for (std::size_t home = number >> kShift; home != b; home = number >> kShift)
+        std::swap(number, numbers[next[home]++]);
+      numbers[next[b]++] = number;
+    }
+  }
+  auto sortBuckets = [&](std::size_t first, std::size_t last) {
+    for (std::size_t b = first; b < last; ++b)
+      std::sort(numbers.begin() + static_cast<std::ptrdiff_t>(start[b]),
+                numbers.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+  };
+  if (numbers.size() < kParallelRows) {
+    sortBuckets(0, kBuckets);
+    return;
+  }
+  const std::size_t middle = static_cast<std::size_t>(
+      std::lower_bound(start.begin(), start.end(), numbers.size() / 2) - start.begin());
+  RunOnTwoThreads([&] { sortBuckets(0, middle); }, [&] { sortBuckets(middle, kBuckets); });
 }
 
 // Calls make(half, first, last, collator) for the visits [first, last) of n: for a long list the
@@ -357,6 +400,143 @@ class RowOrder::PrefixSort {
   std::vector<Entry> entries_;
 };
 
+// The order of the column "decoded" from the symbols' prepared weights. Each row becomes one
+// 64-bit entry: its rank in the top two bits, then as many of its key's first units as fit, a
+// bit set when they do not hold the whole key, and its position in the low bits. Sorted as
+// numbers, the entries are in (rank, key, position) order wherever their keys are held whole: a
+// key held whole is never equal in its bits to another one but when the keys are equal, since
+// no unit is 0, and one that ends where the other is cut short is a part of it and the smaller
+// one. Only runs of entries that differ in their positions alone and cut their keys short have
+// their whole keys made. Rows whose cells are read instead (block header rows) are keyed by
+// their collation keys, a byte a unit; they are marked, and every word row plain or empty, so
+// the two kinds of key never meet.
+class RowOrder::SymbolSort {
+ public:
+  SymbolSort(const std::vector<std::uint32_t>& order, const CellText& cell,
+             const DecodedSymbols& words, const SymbolWeights& weights)
+      : order_(order),
+        cell_(cell),
+        words_(words),
+        weights_(weights),
+        positionBits_(std::max(1, static_cast<int>(std::bit_width(order.size())))),
+        keyBits_(64 - 3 - positionBits_),
+        entries_(order.size()) {}
+
+  // Makes the entries of the positions visit[first] to visit[last - 1], or first to last - 1
+  // when `visit` is empty.
+  void Fill(const std::vector<std::uint32_t>& visit, std::size_t first, std::size_t last,
+            const TextCollator& collator) {
+    std::vector<std::uint16_t> indexes;
+    std::vector<std::uint8_t> key;
+    for (std::size_t k = first; k < last; ++k) {
+      if (!visit.empty()) PrefetchSlots(visit, k, order_, entries_.data());
+      const std::uint32_t i = visit.empty() ? static_cast<std::uint32_t>(k) : visit[k];
+      const std::uint32_t row = order_[i];
+      Units units(keyBits_);
+      Rank rank;
+      if (words_.indexesOf(row, indexes)) {
+        rank = indexes.empty() ? kEmpty : kPlain;
+        if (rank == kPlain && words_.symbols[indexes.front() - 1] == kMarker) mixed_ = true;
+        weights_.ForEachUnit(
+            indexes, [&units](std::uint16_t unit, unsigned bits) { return units.Add(unit, bits); });
+      } else {
+        const std::u16string text = cell_(row, kColumnDecoded);
+        rank = vorlex::RankOf(text, kColumnDecoded);
+        if (rank == kPlain) mixed_ = true;
+        key.clear();
+        if (rank != kEmpty) collator.AppendSortKey(text, key);
+        // The key's last byte, 0, ends it; every other byte is a unit.
+        for (std::size_t b = 0; b + 1 < key.size() && units.Add(key[b], 8); ++b) {
+        }
+      }
+      entries_[i] = std::uint64_t{rank} << 62 | units.Held() << (positionBits_ + 1) |
+                    std::uint64_t{units.Cut()} << positionBits_ | i;
+    }
+  }
+
+  // Whether a row's rank did not fit its kind of key (a word beginning with U+0001, a cell read
+  // as text that is not marked): the sort is then made from the cells.
+  bool Mixed() const { return mixed_; }
+
+  // Sorts the positions and puts the row ids in their new order into `order`.
+  void SortInto(std::vector<std::uint32_t>& order, const TextCollator& collator) {
+    SortNumbers(entries_);
+    const std::uint64_t positionMask = (std::uint64_t{1} << positionBits_) - 1;
+    const std::uint64_t cutBit = std::uint64_t{1} << positionBits_;
+    for (std::size_t first = 0; first < entries_.size();) {
+      std::size_t last = first + 1;
+      const std::uint64_t common = entries_[first] & ~positionMask;
+      while (last < entries_.size() && (entries_[last] & ~positionMask) == common) ++last;
+      if (last - first > 1 && (common & cutBit) != 0) OrderByWholeKeys(first, last, collator);
+      first = last;
+    }
+    for (std::uint64_t& entry : entries_) entry = order_[entry & positionMask];
+    std::transform(entries_.begin(), entries_.end(), order.begin(),
+                   [](std::uint64_t row) { return static_cast<std::uint32_t>(row); });
+  }
+
+ private:
+  // The first units of a key, packed into `capacity` bits.
+  class Units {
+   public:
+    explicit Units(int capacity) : capacity_(capacity) {}
+    // Adds a unit; false once the bits are full.
+    bool Add(std::uint32_t unit, unsigned bits) {
+      const int width = static_cast<int>(bits);
+      if (used_ + width <= capacity_) {
+        held_ = held_ << width | unit;
+        used_ += width;
+        return true;
+      }
+      const int room = capacity_ - used_;
+      held_ = room == 0 ? held_ : held_ << room | unit >> (width - room);
+      used_ = capacity_;
+      cut_ = true;
+      return false;
+    }
+    std::uint64_t Held() const { return held_ << (capacity_ - used_); }
+    bool Cut() const { return cut_; }
+
+   private:
+    int capacity_;
+    int used_ = 0;
+    std::uint64_t held_ = 0;
+    bool cut_ = false;
+  };
+
+  // Orders entries [first, last), which share their units and cut their keys short, by their
+  // whole keys; they are in position order, so a stable sort keeps equal words in it.
+  void OrderByWholeKeys(std::size_t first, std::size_t last, const TextCollator& collator) {
+    const std::uint64_t positionMask = (std::uint64_t{1} << positionBits_) - 1;
+    std::vector<std::vector<std::uint8_t>> keys(last - first);
+    std::vector<std::uint16_t> indexes;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const std::uint32_t row = order_[entries_[first + k] & positionMask];
+      if (words_.indexesOf(row, indexes))
+        weights_.AppendKey(indexes, keys[k]);
+      else
+        collator.AppendSortKey(cell_(row, kColumnDecoded), keys[k]);
+    }
+    std::vector<std::uint32_t> byKey(keys.size());
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::stable_sort(byKey.begin(), byKey.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+      return KeyLess(keys[a], keys[b]);
+    });
+    std::vector<std::uint64_t> run(entries_.begin() + static_cast<std::ptrdiff_t>(first),
+                                   entries_.begin() + static_cast<std::ptrdiff_t>(last));
+    for (std::size_t k = 0; k < run.size(); ++k) entries_[first + k] = run[byKey[k]];
+  }
+
+  const std::vector<std::uint32_t>& order_;
+  const CellText& cell_;
+  const DecodedSymbols& words_;
+  const SymbolWeights& weights_;
+  int positionBits_;
+  int keyBits_;
+  std::vector<std::uint64_t> entries_;
+  std::atomic<bool> mixed_ = false;
+};
+
 namespace {
 
 // Sorts `order` stably by a 64-bit key of each row, keyOf(row id), made in row order where the
@@ -412,6 +592,7 @@ void RowOrder::GroupByBlock(std::vector<std::uint32_t>& order, const CellText& c
 // prefixes.
 void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) const {
   const bool byRow = IsPermutation(order);
+  if (sortColumn_ == kColumnDecoded && decodedSymbols_ && SortBySymbols(order, byRow, cell)) return;
   if (!SortByFewKeys(order, byRow, cell)) SortByPrefixes(order, byRow, cell);
 }
 
@@ -465,6 +646,34 @@ void RowOrder::SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow,
       });
   std::vector<std::uint32_t>().swap(visit);
   order = prefixes.Sorted(collator_);
+}
+
+// Orders the column "decoded" by keys made from the symbols' prepared weights; false without a
+// change when the collator does not allow them or a row's cell does not fit them.
+bool RowOrder::SortBySymbols(std::vector<std::uint32_t>& order, bool byRow,
+                             const CellText& cell) const {
+  const std::unique_ptr<const SymbolWeights> weights =
+      SymbolWeights::Prepare(decodedSymbols_->symbols, collator_);
+  if (!weights) return false;
+  std::vector<std::uint32_t> visit;
+  if (!IsIdentity(order)) visit = PositionsByRow(order, byRow);
+  SymbolSort sort(order, cell, *decodedSymbols_, *weights);
+  OverBothHalves(order.size(), collator_,
+                 [&](std::size_t, std::size_t first, std::size_t last,
+                     const TextCollator& collator) { sort.Fill(visit, first, last, collator); });
+  if (sort.Mixed()) return false;
+  std::vector<std::uint32_t>().swap(visit);
+  sort.SortInto(order, collator_);
+  return true;
+}
+
+std::optional<RowOrder::DecodedSymbols> DecodedSymbolsOf(const RowStore& rows) {
+  const std::u16string* symbols = rows.CommonSymbols();
+  if (symbols == nullptr) return std::nullopt;
+  return RowOrder::DecodedSymbols{*symbols,
+                                  [&rows](std::uint32_t row, std::vector<std::uint16_t>& indexes) {
+                                    return rows.SymbolIndexes(row, indexes);
+                                  }};
 }
 
 }  // namespace vorlex

@@ -5,11 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "rows/TextCollator.h"
 #include "rows/WordRow.h"
+
+namespace vorlex {
+class RowStore;
+}
 
 namespace vorlex {
 
@@ -40,7 +45,23 @@ class RowOrder {
   // threads at once, so it must be safe to call concurrently.
   using CellText = std::function<std::u16string(std::uint32_t row, int column)>;
 
+  // The decoded words of the rows as symbol indexes: a sort by "decoded" then makes each key
+  // from the symbols' prepared weights (SymbolWeights) instead of collating the cell, where
+  // the collator allows it. indexesOf(row, indexes) puts the row's indexes (from 1, into
+  // `symbols`) into `indexes` and returns true when its decoded cell is exactly those symbols,
+  // false for a row whose cell is read through CellText (a block header row). Like CellText it
+  // must be safe to call concurrently.
+  struct DecodedSymbols {
+    std::u16string symbols;
+    std::function<bool(std::uint32_t row, std::vector<std::uint16_t>& indexes)> indexesOf;
+  };
+
   explicit RowOrder(const TextCollator& collator) : collator_(collator) {}
+
+  // Sorts by "decoded" read the words through `symbols` from now on; nothing: through the cells.
+  void SetDecodedSymbols(std::optional<DecodedSymbols> symbols) {
+    decodedSymbols_ = std::move(symbols);
+  }
 
   // One column click over `order` (row ids in display order): sets SortColumn to column, sorts,
   // sets it to 1 and sorts again. Each sort is stable with "compare < 0" as its less-than.
@@ -60,14 +81,21 @@ class RowOrder {
  private:
   class FewKeys;
   class PrefixSort;
+  class SymbolSort;
   void Sort(std::vector<std::uint32_t>& order, const CellText& cell) const;
   void SortByNumbers(std::vector<std::uint32_t>& order, const CellText& cell) const;
   void GroupByBlock(std::vector<std::uint32_t>& order, const CellText& cell) const;
   bool SortByFewKeys(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
   void SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
+  bool SortBySymbols(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
 
   const TextCollator& collator_;
   int sortColumn_ = 0;
+  std::optional<DecodedSymbols> decodedSymbols_;
 };
+
+// The decoded words of `rows` for RowOrder::SetDecodedSymbols; nothing when the blocks were
+// decoded with different symbol texts. `rows` must outlive its use.
+std::optional<RowOrder::DecodedSymbols> DecodedSymbolsOf(const RowStore& rows);
 
 }  // namespace vorlex

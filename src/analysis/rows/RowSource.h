@@ -44,6 +44,9 @@ class RowSource {
   // text and bases for the digits used): then records with the same data bytes spell the same
   // word.
   bool SameDecoding(const RowSource& other) const;
+  // The same by place in the symbol table: onIndex(index from 1) for each character.
+  template <typename OnIndex>
+  void ForEachDecodedIndex(const WordRow& row, OnIndex&& onIndex) const;
 
   // Decodes record data into its word. Calls onRefused() for each refused position (base digit
   // 11 to 15); throws RangeError for a symbol index outside the symbol text.
@@ -174,11 +177,16 @@ void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onS
       std::forward<OnRefused>(onRefused));
 }
 
-template <typename OnSymbol>
-void RowSource::ForEachDecoded(const WordRow& row, OnSymbol&& onSymbol) const {
+template <typename OnIndex>
+void RowSource::ForEachDecodedIndex(const WordRow& row, OnIndex&& onIndex) const {
   if (!DecodesWord(XNibble((*image_)[row.start]))) return;
   const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
-  ForEachSymbol(Bytes(dataStart, row.end), std::forward<OnSymbol>(onSymbol), [] {});
+  ForEachSymbolIndex(Bytes(dataStart, row.end), std::forward<OnIndex>(onIndex), [] {});
+}
+
+template <typename OnSymbol>
+void RowSource::ForEachDecoded(const WordRow& row, OnSymbol&& onSymbol) const {
+  ForEachDecodedIndex(row, [&](std::size_t index) { onSymbol(symbols_[index - 1]); });
 }
 
 inline bool RowSource::DecodesTo(const WordRow& row, std::u16string_view word) const {

@@ -26,6 +26,25 @@ const BlockRows& RowStore::Locate(std::size_t index, std::size_t& inBlock) const
   return blocks_[static_cast<std::size_t>(it - firstRow_.begin())];
 }
 
+bool RowStore::SymbolIndexes(std::size_t index, std::vector<std::uint16_t>& indexes) const {
+  indexes.clear();
+  std::size_t inBlock;
+  const BlockRows& rows = Locate(index, inBlock);
+  if (inBlock == 0) return false;
+  rows.source->ForEachDecodedIndex(RowOf(rows, inBlock), [&indexes](std::size_t symbol) {
+    indexes.push_back(static_cast<std::uint16_t>(symbol));
+  });
+  return true;
+}
+
+const std::u16string* RowStore::CommonSymbols() const {
+  if (blocks_.empty()) return nullptr;
+  const std::u16string& symbols = blocks_.front().source->Symbols();
+  for (const BlockRows& rows : blocks_)
+    if (rows.source->Symbols() != symbols) return nullptr;
+  return &symbols;
+}
+
 WordRow RowStore::Row(std::size_t index) const {
   std::size_t inBlock;
   const BlockRows& rows = Locate(index, inBlock);

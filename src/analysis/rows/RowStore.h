@@ -69,6 +69,13 @@ class RowStore {
   // cell: for searching every row. False, and no call, for a block header row.
   template <typename OnSymbol>
   bool ForEachDecoded(std::size_t index, OnSymbol&& onSymbol) const;
+  // Puts the symbol indexes (from 1) of the row's decoded word into `indexes`, replacing what
+  // it held: the decoded cell is exactly those symbols. False, and `indexes` empty, for a block
+  // header row.
+  bool SymbolIndexes(std::size_t index, std::vector<std::uint16_t>& indexes) const;
+  // The symbol text every block's words are decoded with; null without blocks or when blocks
+  // were decoded with different ones.
+  const std::u16string* CommonSymbols() const;
 
   // Calls visit(row id) for each row id of `order`, in that sequence. Rows in a sorted order lie
   // all over the record index and the byte image: the index entries and record bytes of the rows

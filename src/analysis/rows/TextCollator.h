@@ -27,6 +27,25 @@ class TextCollator {
   // Appends the sort key of text; keys compare bytewise as the texts collate.
   void AppendSortKey(std::u16string_view text, std::vector<std::uint8_t>& out) const;
 
+  // One collation element: its weights at the two levels compared.
+  struct Element {
+    std::uint32_t primary;
+    std::uint16_t secondary;
+  };
+  // The collation elements of one character on its own, in order; ignorable ones are left out.
+  std::vector<Element> Elements(char16_t character) const;
+
+  // Whether this collator compares any two texts made of these characters as the sequences of
+  // their elements' non-zero primaries, then of their non-zero secondaries, where a text's
+  // elements are its characters' own elements one after the other: the settings are the
+  // plain ones of secondary strength and no character joins a neighbour (no contraction or
+  // prefix made of these characters alone, no combining mark or surrogate). False when in doubt.
+  bool CollatesCharacterByCharacter(std::u16string_view characters) const;
+
+  // Whether primaries are compared in another order than that of their values (the collator
+  // reorders scripts).
+  bool ReordersPrimaries() const;
+
   // The locale name that the environment selects ("" for the root collation).
   static std::string EnvironmentLocale();
 

@@ -50,6 +50,7 @@ class DifferenceModel : public QAbstractTableModel, public FindTarget {
   void ClearMatches() override;
   void SetFilter(bool on) override;
   int ShownRows() const override { return static_cast<int>(shown_.size()); }
+  std::size_t SearchedRows() const override { return a_.Size() + b_.Size(); }
   bool MatchAt(int row) const override;
   // The matching differences among the kinds shown.
   int MatchCount() const override { return matchCount_; }

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -36,6 +35,7 @@
 #include "main/MainOutputs.h"
 #include "main/OpenProgress.h"
 #include "main/RecentFiles.h"
+#include "main/RecentMenu.h"
 #include "main/RunHandler.h"
 #include "stats/StatsWindow.h"
 #include "text/TextFormat.h"
@@ -325,37 +325,12 @@ void MainWindow::ShowStopInHexWindow() {
 }
 
 void MainWindow::CreateRecentMenu() {
-  recentMenu_ = new QMenu(this);
-  recentMenu_->setObjectName(QStringLiteral("recentMenu"));
-  connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
-  auto* openButton = header_->findChild<QToolButton*>(QStringLiteral("openButton"));
-  openButton->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(
-      openButton, &QWidget::customContextMenuRequested, this,
-      [this, openButton](const QPoint& at) { recentMenu_->popup(openButton->mapToGlobal(at)); });
-}
-
-void MainWindow::FillRecentMenu() {
-  recentMenu_->clear();
-  int number = 0;
-  for (const QString& fileName : recent_->Files()) {
-    ++number;
-    const QString caption = FileCaption(fileName);
-    QAction* entry = recentMenu_->addAction(
-        QStringLiteral("&%1 %2")
-            .arg(number % 10)
-            .arg(caption.isEmpty() ? QFileInfo(fileName).fileName() : caption));
-    entry->setToolTip(QDir::toNativeSeparators(fileName));
-    entry->setData(fileName);
-    connect(entry, &QAction::triggered, this, [this, fileName] { OpenRecent(fileName); });
-  }
-  recentMenu_->setToolTipsVisible(true);
-  if (number == 0) recentMenu_->addAction(Tr(N_("No recent files")))->setEnabled(false);
+  recentMenu_ = new RecentMenu(header_->findChild<QToolButton*>(QStringLiteral("openButton")),
+                               *recent_, [this](const QString& fileName) { OpenRecent(fileName); });
 }
 
 void MainWindow::ShowRecentMenu() {
-  auto* openButton = header_->findChild<QToolButton*>(QStringLiteral("openButton"));
-  recentMenu_->popup(openButton->mapToGlobal(QPoint(0, openButton->height())));
+  recentMenu_->PopupBelowButton();
 }
 
 void MainWindow::OpenRecent(const QString& fileName) {

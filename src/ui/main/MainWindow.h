@@ -27,6 +27,7 @@ class CompareWindow;
 class MainOutputs;
 class MessageStrip;
 class RecentFiles;
+class RecentMenu;
 class SplitterBar;
 class StatsWindow;
 class WordListPane;
@@ -111,7 +112,6 @@ class MainWindow : public QWidget {
   void Open(const QString& fileName, QString& details);
   void ArrangeControls();
   void CreateRecentMenu();
-  void FillRecentMenu();
   // The strip above the word list says why the Open failed, until the next Open.
   void ShowOpenFailure(const QString& details);
   // The main and the hex view window's captions name the file and its folder.
@@ -133,7 +133,7 @@ class MainWindow : public QWidget {
   QAction* compareAction_ = nullptr;
   QAction* shortcutsAction_ = nullptr;
   QAction* recentAction_ = nullptr;
-  QMenu* recentMenu_ = nullptr;
+  RecentMenu* recentMenu_ = nullptr;
   MessageStrip* strip_ = nullptr;
   std::unique_ptr<RecentFiles> recent_;
   HeaderPanel* header_ = nullptr;

@@ -5,21 +5,34 @@
 #include <QKeyEvent>
 #include <QSettings>
 
+#include "common/BusyCursor.h"
 #include "common/UiText.h"
 #include "text/Translate.h"
+#include "wordlist/BackgroundTask.h"
 
 namespace vorlex::ui {
 
 namespace {
 
-// Where the find mode is remembered: the program's settings (under $XDG_CONFIG_HOME on Linux).
+// Where the find mode is remembered in the settings file.
 const QString kBytesModeKey = QStringLiteral("find/bytes");
 
-QSettings ProgramSettings() {
-  return QSettings(QStringLiteral("vorlex"), QStringLiteral("vorlex"));
+// Where earlier versions kept the mode: the program's own settings (under $XDG_CONFIG_HOME on
+// Linux), read while the settings file has no mode yet.
+bool EarlierBytesMode() {
+  return QSettings(QStringLiteral("vorlex"), QStringLiteral("vorlex"))
+      .value(kBytesModeKey, false)
+      .toBool();
 }
 
 }  // namespace
+
+// The text searched, the target's search of it and the task that runs that search.
+struct FindBar::PendingSearch {
+  RowMatcher matcher;
+  FindTarget::LaterSearch later;
+  std::unique_ptr<BackgroundTask> task;  // last, so that it stops before the rest goes
+};
 
 FindBar::FindBar(QTableView& list, FindTarget& words, QWidget* parent)
     : QWidget(parent), list_(list), words_(words) {
@@ -29,7 +42,6 @@ FindBar::FindBar(QTableView& list, FindTarget& words, QWidget* parent)
   editPalette_ = findEdit->palette();
   bytesBox = new QCheckBox(Tr(N_("Bytes")), this);
   bytesBox->setToolTip(Tr(N_("Search the records' bytes, typed in hex, instead of the words")));
-  bytesBox->setChecked(ProgramSettings().value(kBytesModeKey, false).toBool());
   matchLabel = new QLabel(this);
   matchLabel->setTextFormat(Qt::PlainText);
   onlyMatchingBox = new QCheckBox(Tr(N_("Only matching rows")), this);
@@ -55,12 +67,13 @@ FindBar::FindBar(QTableView& list, FindTarget& words, QWidget* parent)
 
   ShowMode();
   connect(findEdit, &QLineEdit::textChanged, this, &FindBar::Search);
-  connect(bytesBox, &QCheckBox::toggled, this, [this](bool on) {
-    ProgramSettings().setValue(kBytesModeKey, on);
+  connect(bytesBox, &QCheckBox::toggled, this, [this] {
+    SaveMode();
     ShowMode();
     if (!isHidden()) Search();
   });
   connect(onlyMatchingBox, &QCheckBox::toggled, this, [this](bool on) {
+    Settle();
     words_.SetFilter(on);
     Select(words_.FindMatch(0, true));
     ShowCount();
@@ -81,6 +94,21 @@ void FindBar::AddActionsTo(QWidget& window) {
   add("findAction", QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::Start);
   add("findNextAction", QKeySequence(Qt::Key_F3), &FindBar::FindNext);
   add("findPreviousAction", QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::FindPrevious);
+}
+
+FindBar::~FindBar() = default;
+
+void FindBar::SetSettingsFile(const QString& settingsFile) {
+  settingsFile_ = settingsFile;
+  if (settingsFile_.isEmpty()) return;
+  const QSettings settings(settingsFile_, QSettings::IniFormat);
+  bytesBox->setChecked(settings.contains(kBytesModeKey) ? settings.value(kBytesModeKey).toBool()
+                                                        : EarlierBytesMode());
+}
+
+void FindBar::SaveMode() const {
+  if (settingsFile_.isEmpty()) return;
+  QSettings(settingsFile_, QSettings::IniFormat).setValue(kBytesModeKey, bytesBox->isChecked());
 }
 
 FindMode FindBar::Mode() const {
@@ -106,6 +134,7 @@ void FindBar::Start() {
 }
 
 void FindBar::Stop() {
+  DropSearch();
   if (isHidden()) return;
   hide();
   emit VisibilityChanged();
@@ -122,13 +151,53 @@ void FindBar::Stop() {
 
 void FindBar::Refresh() {
   // The rows are new: the last matches say nothing about them.
+  DropSearch();
   lastSearch_.reset();
   if (!isHidden()) Search();
 }
 
+void FindBar::DropSearch() {
+  pending_.reset();
+}
+
 void FindBar::Search() {
-  const RowMatcher matcher(findEdit->text().toStdU16String(), Mode());
-  words_.Search(matcher, lastSearch_ ? &*lastSearch_ : nullptr);
+  DropSearch();  // the latest text wins
+  RowMatcher matcher(findEdit->text().toStdU16String(), Mode());
+  const RowMatcher* last = lastSearch_ ? &*lastSearch_ : nullptr;
+  std::optional<FindTarget::LaterSearch> later;
+  if (!matcher.Empty() && words_.SearchedRows() >= backgroundRows_)
+    later = words_.SearchLater(matcher, last);
+  if (!later) {
+    words_.Search(matcher, last);
+    ShowMatches(matcher);
+    return;
+  }
+  pending_ = std::make_unique<PendingSearch>(
+      PendingSearch{std::move(matcher), std::move(*later), nullptr});
+  PendingSearch& search = *pending_;
+  search.task = std::make_unique<BackgroundTask>(
+      [&search](BackgroundTask& task) { search.later.work([&task] { return task.Abandoned(); }); },
+      [this] { QMetaObject::invokeMethod(this, &FindBar::SearchEnded, Qt::QueuedConnection); });
+}
+
+void FindBar::SearchEnded() {
+  // A search that a newer text dropped has told its end too: that one may still run.
+  if (pending_ && pending_->task->Done()) Settle();
+}
+
+void FindBar::Settle() {
+  if (!pending_) return;
+  const std::unique_ptr<PendingSearch> search = std::move(pending_);
+  {
+    std::optional<BusyCursor> busy;  // while the search still runs
+    if (!search->task->Done()) busy.emplace();
+    search->task->Finish();
+  }
+  search->later.show();
+  ShowMatches(search->matcher);
+}
+
+void FindBar::ShowMatches(const RowMatcher& matcher) {
   lastSearch_ = matcher;
   const QModelIndex current = list_.currentIndex();
   if (matcher.Empty()) {
@@ -141,6 +210,7 @@ void FindBar::Search() {
 }
 
 void FindBar::Step(bool forward) {
+  Settle();
   const QModelIndex current = list_.currentIndex();
   const int from = current.isValid() ? current.row() + (forward ? 1 : -1)
                                      : (forward ? 0 : words_.ShownRows() - 1);

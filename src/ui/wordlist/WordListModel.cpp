@@ -138,6 +138,26 @@ void WordListModel::Search(const RowMatcher& matcher, const RowMatcher* last) {
   SetMatches(narrows ? matcher.MatchAmong(rows_, matches_) : matcher.MatchAll(rows_));
 }
 
+std::optional<FindTarget::LaterSearch> WordListModel::SearchLater(const RowMatcher& matcher,
+                                                                  const RowMatcher* last) {
+  // The search holds its own matcher and the matches it narrows: the model may change them
+  // meanwhile. Its rows stay, since whatever changes them drops the search first.
+  struct State {
+    RowMatcher matcher;
+    bool narrows;
+    std::vector<bool> matches;
+  };
+  const bool narrows = last && matcher.Narrows(*last) && matches_.size() == rows_.Size();
+  auto state =
+      std::make_shared<State>(State{matcher, narrows, narrows ? matches_ : std::vector<bool>()});
+  return LaterSearch{[this, state](const RowMatcher::StopWanted& stop) {
+                       state->matches = state->narrows
+                                            ? state->matcher.MatchAmong(rows_, state->matches, stop)
+                                            : state->matcher.MatchAll(rows_, stop);
+                     },
+                     [this, state] { SetMatches(std::move(state->matches)); }};
+}
+
 void WordListModel::SetFilter(bool on) {
   if (on == filterOn_) return;
   beginResetModel();
@@ -157,11 +177,38 @@ int WordListModel::MatchCount() const {
   return matchCount_;
 }
 
+bool WordListModel::MatchAtPlace(std::size_t place) const {
+  const std::size_t id = order_.empty() ? place : order_[place];
+  return id < matches_.size() && matches_[id];
+}
+
+int WordListModel::FindMatch(int from, bool forward) const {
+  const int count = static_cast<int>(ShownCount());
+  if (count == 0 || matchCount_ == 0) return -1;
+  from = std::clamp(from, 0, count - 1);
+  // Every row the filter shows matches.
+  if (filterOn_) return from;
+  // Over a long list the rows are read in place, without a check per row.
+  const auto rows = static_cast<std::size_t>(count);
+  const auto start = static_cast<std::size_t>(from);
+  for (std::size_t step = 0; step < rows; ++step) {
+    const std::size_t place = forward ? (start + step) % rows : (start + rows - step) % rows;
+    if (MatchAtPlace(place)) return static_cast<int>(place);
+  }
+  return -1;
+}
+
 int WordListModel::MatchNumber(int row) const {
-  return filterOn_ ? row + 1 : FindTarget::MatchNumber(row);
+  if (filterOn_) return row + 1;
+  if (row < 0) return 0;
+  const std::size_t last = std::min(static_cast<std::size_t>(row), rows_.Size() - 1);
+  int number = 0;
+  for (std::size_t place = 0; place <= last; ++place) number += MatchAtPlace(place) ? 1 : 0;
+  return number;
 }
 
 void WordListModel::ColumnClick(int column) {
+  rowOrder_.SetDecodedSymbols(DecodedSymbolsOf(rows_));
   Reorder([this, column](std::vector<std::uint32_t>& order) {
     rowOrder_.ColumnClick(
         order, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, column);
@@ -170,6 +217,7 @@ void WordListModel::ColumnClick(int column) {
 }
 
 void WordListModel::SortFromMenu(SortChoice choice) {
+  rowOrder_.SetDecodedSymbols(DecodedSymbolsOf(rows_));
   Reorder([this, choice](std::vector<std::uint32_t>& order) {
     rowOrder_.SortFromMenu(
         order, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, choice);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "rows/RowOrder.h"
@@ -70,6 +71,9 @@ class WordListModel : public QAbstractTableModel, public FindTarget {
   const std::vector<bool>& Matches() const { return matches_; }
   // The find bar's search: the flags of every row, or of those the last search flagged.
   void Search(const RowMatcher& matcher, const RowMatcher* last) override;
+  std::optional<LaterSearch> SearchLater(const RowMatcher& matcher,
+                                         const RowMatcher* last) override;
+  std::size_t SearchedRows() const override { return rows_.Size(); }
   void ClearMatches() override { SetMatches({}); }
   void SetFilter(bool on) override;
   bool FilterOn() const { return filterOn_; }
@@ -77,6 +81,7 @@ class WordListModel : public QAbstractTableModel, public FindTarget {
   bool MatchAt(int row) const override;
   // The number of matching rows shown.
   int MatchCount() const override;
+  int FindMatch(int from, bool forward) const override;
   int MatchNumber(int row) const override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -94,6 +99,8 @@ class WordListModel : public QAbstractTableModel, public FindTarget {
   RowStore rows_;
   void RebuildShown();
   std::size_t ShownCount() const;
+  // Whether the row at `place` of the whole list (the filter aside) matches.
+  bool MatchAtPlace(std::size_t place) const;
   // Calls visit(id) for the ids of all rows in display order.
   template <typename Visit>
   void ForEachInOrder(Visit&& visit) const;

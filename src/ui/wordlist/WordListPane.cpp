@@ -15,8 +15,9 @@
 #include "common/BusyCursor.h"
 #include "common/TaskProgress.h"
 #include "common/UiText.h"
+#include "rows/TextCollator.h"
 #include "rows/WordRow.h"
-#include "wordlist/BackgroundSort.h"
+#include "wordlist/BackgroundTask.h"
 #include "wordlist/FindBar.h"
 #include "wordlist/HeaderMenu.h"
 #include "wordlist/ReportListKeys.h"
@@ -46,6 +47,35 @@ constexpr std::array<const char*, kAllColumnCount> kColumnToolTips = {
     N_("offset: where the record starts in the file, in hex as the hex view counts"),
     N_("bytes: the record's length, its three header bytes included")};
 
+// Thrown out of a cell when a sort off the interface thread is abandoned.
+struct SortAbandoned {};
+
+// Cells counted before the count is published, so that two threads do not share it per cell.
+constexpr std::size_t kCountCellsEvery = 1024;
+
+// Sorts `order` (row ids of `rows`) with `sort` on a task's thread, with a collator of its own
+// (the model's stays with the interface thread), making cells through the rows alone; the
+// column the sort ordered by last goes to `sortColumn`.
+BackgroundTask::Work SortWork(const RowStore& rows, std::vector<std::uint32_t>& order,
+                              int& sortColumn,
+                              const std::function<void(RowOrder&, std::vector<std::uint32_t>&,
+                                                       const RowOrder::CellText&)>& sort) {
+  return [&rows, &order, &sortColumn, sort](BackgroundTask& task) {
+    const TextCollator collator;
+    RowOrder rowOrder(collator);
+    const RowOrder::CellText cell = [&task, &rows](std::uint32_t row, int column) {
+      thread_local std::size_t made = 0;
+      if (++made % kCountCellsEvery == 0) {
+        task.Advance(kCountCellsEvery);
+        if (task.Abandoned()) throw SortAbandoned();
+      }
+      return rows.Cell(row, column);
+    };
+    sort(rowOrder, order, cell);
+    sortColumn = rowOrder.SortColumn();
+  };
+}
+
 }  // namespace
 
 WordListPane::WordListPane(QWidget* parent)
@@ -53,11 +83,21 @@ WordListPane::WordListPane(QWidget* parent)
   setObjectName(QStringLiteral("wordListPane"));
   CreateList();
   findBar_ = new FindBar(*list_, *words_, this);
+  // An Open clears the rows or adds to them: a search of the old rows is never shown.
+  connect(words_, &WordListModel::RowsAboutToChange, findBar_, &FindBar::DropSearch);
   connect(findBar_, &FindBar::VisibilityChanged, this, [this] {
     ArrangeControls();
     emit MinimumHeightChanged();
   });
   CreateActions();
+}
+
+WordListPane::~WordListPane() {
+  findBar_->DropSearch();
+}
+
+void WordListPane::SetBackgroundFindRows(std::size_t rows) {
+  findBar_->SetBackgroundRows(rows);
 }
 
 void WordListPane::CreateList() {
@@ -109,7 +149,16 @@ void WordListPane::CreateList() {
             if (!showingRow_ && current.isValid()) emit RowBytesWanted();
           });
   connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-    if (index.isValid()) emit ShowBytesRequested();
+    if (!index.isValid()) return;
+    if (findBar_->Searching()) {
+      // The matches of the current text show first; the row clicked stays the current one,
+      // unless they hide it.
+      const std::uint32_t id = words_->RowId(index.row());
+      findBar_->Settle();
+      if (words_->PlaceOf(id) < 0) return;
+      ShowRow(id);
+    }
+    emit ShowBytesRequested();
   });
 
   // The selection stays visible when the list loses the focus.
@@ -213,6 +262,7 @@ bool WordListPane::eventFilter(QObject* watched, QEvent* event) {
 
 // Writes rows shown, in display order, through `write` and puts the text on the clipboard.
 void WordListPane::CopyRows(const std::function<void(RowsWriter&)>& write) {
+  findBar_->Settle();
   RunGuarded([this, &write] {
     BusyCursor busy;
     std::string text;
@@ -226,6 +276,7 @@ void WordListPane::CopyRows(const std::function<void(RowsWriter&)>& write) {
 }
 
 void WordListPane::CopyRow() {
+  findBar_->Settle();
   const QModelIndex current = list_->currentIndex();
   if (!current.isValid()) return;
   const std::uint32_t row = words_->RowId(current.row());
@@ -241,6 +292,7 @@ void WordListPane::CopyAllWords() {
 }
 
 void WordListPane::ExportRows() {
+  findBar_->Settle();
   RunGuarded([this] {
     if (!exportDialog_) return;
     int filter = exportFilter_;
@@ -278,6 +330,7 @@ void WordListPane::RunSort(const std::function<void(RowOrder&, std::vector<std::
                            Qt::SortOrder indicator) {
   RunGuarded([&] {
     if (runningSort_ != nullptr) return;  // one sort at a time
+    findBar_->Settle();
     if (words_->Rows().Size() < backgroundSortRows_) {
       BusyCursor busy;
       sortHere();
@@ -297,7 +350,9 @@ bool WordListPane::SortInBackground(const std::function<void(RowOrder&, std::vec
                                                              const RowOrder::CellText&)>& sort) {
   TaskProgress progress(window(), Tr(N_("Sorting")), QStringLiteral("sortProgress"),
                         progressDelay_);
-  BackgroundSort job(words_->Rows(), words_->AllInOrder(), sort);
+  std::vector<std::uint32_t> order = words_->AllInOrder();
+  int sortColumn = 0;
+  BackgroundTask job(SortWork(words_->Rows(), order, sortColumn, sort));
   runningSort_ = &job;
   const QMetaObject::Connection abandon =
       connect(words_, &WordListModel::RowsAboutToChange, this, [&job] { job.Abandon(); });
@@ -308,18 +363,19 @@ bool WordListPane::SortInBackground(const std::function<void(RowOrder&, std::vec
   do {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 15);
     if (!job.Done()) QThread::msleep(5);
-    if (!progress.Report(label, job.CellsMade(), expected)) job.Abandon();
+    if (!progress.Report(label, job.StepsDone(), expected)) job.Abandon();
   } while (!job.Done());
   disconnect(abandon);
   runningSort_ = nullptr;
   if (job.Abandoned()) return false;
-  std::vector<std::uint32_t> order = job.TakeOrder();
-  words_->SetOrder(std::move(order), job.SortColumn());
+  job.Finish();
+  words_->SetOrder(std::move(order), sortColumn);
   return true;
 }
 
 void WordListPane::SetSettingsFile(const QString& settingsFile) {
   headerMenu_->SetSettingsFile(settingsFile);
+  findBar_->SetSettingsFile(settingsFile);
 }
 
 HeaderMenu& WordListPane::Header() {
@@ -333,6 +389,7 @@ std::optional<RowStore::ByteRange> WordListPane::CurrentRowBytes() const {
 }
 
 void WordListPane::ShowRow(std::uint32_t id) {
+  findBar_->Settle();
   const int place = words_->PlaceOf(id);
   if (place < 0) return;
   showingRow_ = true;

@@ -23,7 +23,7 @@ class RowsWriter;
 
 namespace vorlex::ui {
 
-class BackgroundSort;
+class BackgroundTask;
 class FindBar;
 class HeaderMenu;
 class WordListView;
@@ -40,6 +40,8 @@ class WordListPane : public QWidget {
       std::function<QString(QWidget* parent, const QStringList& filters, int& filterIndex)>;
 
   explicit WordListPane(QWidget* parent);
+  // Stops a find search still running before the rows it reads go.
+  ~WordListPane() override;
 
   void SetHandlerGuard(HandlerGuard guard) { guard_ = std::move(guard); }
   void SetExportDialog(ExportDialog dialog) { exportDialog_ = std::move(dialog); }
@@ -66,7 +68,8 @@ class WordListPane : public QWidget {
   void SortFromMenu(int column, SortDirection direction);
   // The header's menu: the columns shown, and whether sorts keep the blocks together.
   HeaderMenu& Header();
-  // The settings file that keeps the shown columns and their widths between runs (read now).
+  // The settings file that keeps the shown columns, their widths and the find bar's mode between
+  // runs (read now).
   void SetSettingsFile(const QString& settingsFile);
   // How long a sort runs before its progress dialog shows, in milliseconds.
   void SetProgressDelay(int delay) { progressDelay_ = delay; }
@@ -75,6 +78,10 @@ class WordListPane : public QWidget {
   // abandon the sort.
   void SetBackgroundSortRows(std::size_t rows) { backgroundSortRows_ = rows; }
   static constexpr std::size_t kBackgroundSortRows = 200000;
+  // Lists of this many rows or more are searched by the find bar off the interface thread (by
+  // default FindBar::kBackgroundRows): typing never waits for a search, and whatever acts on the
+  // rows shown waits for the search of the current text.
+  void SetBackgroundFindRows(std::size_t rows);
   // The list's actions: the current row, all rows shown or their words to the clipboard (as the
   // dump tool writes them), and the rows shown to a file.
   void CopyRow();
@@ -121,7 +128,7 @@ class WordListPane : public QWidget {
   WordListView* list_;
   FindBar* findBar_;
   HeaderMenu* headerMenu_ = nullptr;
-  BackgroundSort* runningSort_ = nullptr;  // while a sort runs off the interface thread
+  BackgroundTask* runningSort_ = nullptr;  // while a sort runs off the interface thread
   int progressDelay_ = 500;
   std::size_t backgroundSortRows_ = kBackgroundSortRows;
   HandlerGuard guard_;

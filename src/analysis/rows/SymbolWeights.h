@@ -1,0 +1,70 @@
+#pragma once
+// The collation weights of each symbol of the symbol text, prepared once, so that a decoded
+// word's sort key is made from its symbol indexes without collating the word.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "rows/TextCollator.h"
+
+namespace vorlex {
+
+// A word's key is a sequence of units: the ranks of its symbols' primary weights, a
+// terminator, the ranks of their secondary weights. Ranks are dense, from 2 in the collator's
+// order of the weights; the terminator is 1, so no unit is 0. Keys compared unit by unit, a key
+// that ends first being the smaller, are in the order the collator gives the words.
+class SymbolWeights {
+ public:
+  // The weights of `symbols` (symbol index i, from 1, is symbols[i - 1]), or null when the
+  // collator does not confirm that every word made of them collates as its symbols' weights one
+  // after the other, or when the order of the weights cannot be found.
+  static std::unique_ptr<const SymbolWeights> Prepare(std::u16string_view symbols,
+                                                      const TextCollator& collator);
+
+  // The width in bits of a unit of the primary level (the terminator's too) and of the
+  // secondary level.
+  unsigned PrimaryBits() const { return primaryBits_; }
+  unsigned SecondaryBits() const { return secondaryBits_; }
+
+  // Calls onUnit(unit, bits) for each unit of the key of the word with these symbol indexes,
+  // while it returns true.
+  template <typename OnUnit>
+  void ForEachUnit(std::span<const std::uint16_t> indexes, OnUnit&& onUnit) const;
+
+  // Appends the whole key as bytes, each unit in one byte or, when its level needs more than 8
+  // bits, in two (high byte first): keys compare bytewise as the words collate.
+  void AppendKey(std::span<const std::uint16_t> indexes, std::vector<std::uint8_t>& out) const;
+
+ private:
+  // The ranks of one level: those of symbol index i at [first[i - 1], first[i]).
+  struct Level {
+    std::vector<std::uint16_t> ranks;
+    std::vector<std::uint32_t> first{0};
+    std::span<const std::uint16_t> Of(std::size_t index) const {
+      return {ranks.data() + first[index - 1], first[index] - first[index - 1]};
+    }
+  };
+
+  static constexpr std::uint16_t kTerminator = 1;
+
+  Level primaries_;
+  Level secondaries_;
+  unsigned primaryBits_ = 0;
+  unsigned secondaryBits_ = 0;
+};
+
+template <typename OnUnit>
+void SymbolWeights::ForEachUnit(std::span<const std::uint16_t> indexes, OnUnit&& onUnit) const {
+  for (const std::uint16_t index : indexes)
+    for (const std::uint16_t rank : primaries_.Of(index))
+      if (!onUnit(rank, primaryBits_)) return;
+  if (!onUnit(kTerminator, primaryBits_)) return;
+  for (const std::uint16_t index : indexes)
+    for (const std::uint16_t rank : secondaries_.Of(index))
+      if (!onUnit(rank, secondaryBits_)) return;
+}
+
+}  // namespace vorlex
