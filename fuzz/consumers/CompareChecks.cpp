@@ -9,6 +9,7 @@
 #include "DiffWriter.h"
 #include "Require.h"
 #include "compare/DictionaryComparison.h"
+#include "compare/WordPairing.h"
 #include "format/AnalysisError.h"
 #include "format/RecordedOutputs.h"
 #include "rows/WordRow.h"
@@ -35,6 +36,10 @@ class PartDictionary {
   Analysis analysis_;
   std::optional<std::u16string> error_;
 };
+
+PairedRecord RecordOf(const RowStore& rows, std::uint32_t row) {
+  return {row, rows.Row(row).block, rows.ByteSpan(row)};
+}
 
 std::size_t WordRows(const RowStore& rows) {
   std::size_t count = 0;
@@ -96,7 +101,8 @@ void CheckWords(const DictionaryComparison& result, const RowStore& a, const Row
     }
     Require(partner != pairs.end() && partner->second == word.b, "the k-th with the k-th");
     Require(a.Cell(word.a, kColumnDecoded) == b.Cell(word.b, kColumnDecoded), "one word");
-    Require(word.parts == DifferingParts(a, word.a, b, word.b), "the parts that differ");
+    Require(word.parts == DifferingParts(RecordOf(a, word.a), RecordOf(b, word.b)),
+            "the parts that differ");
     Require((word.parts != 0) == (word.change == WordChange::kChanged), "changed means parts");
   }
   Require(result.counts.changed + result.counts.same == pairs.size(), "every pair counted");
