@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vorlex::fuzz::ReadRows(outputs.rows, size);
   vorlex::fuzz::CheckMap(analysis.Map(), outputs.rows, size, error.has_value());
   const std::vector<bool> found = vorlex::fuzz::FindWord(outputs.rows, choices);
-  const std::vector<std::uint32_t> order =
-      vorlex::fuzz::ClickColumn(outputs.rows, choices.Flag() ? found : std::vector<bool>{}, column);
+  const std::vector<std::uint32_t> order = vorlex::fuzz::ClickColumn(
+      outputs.rows, choices.Flag() ? found : std::vector<bool>{}, column, choices.Flag());
   vorlex::fuzz::SortFromMenu(outputs.rows, choices.Flag() ? found : std::vector<bool>{}, choices);
   vorlex::fuzz::WriteRows(outputs, order, choices);
   vorlex::fuzz::WriteDump({outputs, image, analysis.Map(), error}, order, choices.Flag());
