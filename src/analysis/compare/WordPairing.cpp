@@ -30,15 +30,6 @@ WordRow RecordRow(const BlockRows& block, std::size_t record) {
   return row;
 }
 
-// The bytes of a record after its header, and whether its x nibble lets them spell a word.
-std::span<const std::uint8_t> DataOf(const RowSource& source, const WordRow& row) {
-  const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
-  return {source.ByteAddress(dataStart), row.end - dataStart};
-}
-bool SpellsWord(const RowSource& source, const WordRow& row) {
-  return DecodesWord(XNibble(*source.ByteAddress(row.start)));
-}
-
 // Room for `count` items, backed by large pages where the system has them: the table and the
 // per-row arrays are filled once in one go, with a page fault per 2 MB rather than per 4 KB.
 template <typename T>
@@ -81,10 +72,9 @@ bool WordPairing::SameDecoding(const RowSource& a, const RowSource& b) {
 // versions of one dictionary is told so without decoding either.
 bool WordPairing::SameWord(Sought& sought, const RowStore::SourcedRow& candidate) {
   const RowSource& source = *sought.source;
-  const bool spells = SpellsWord(source, sought.row);
-  if (spells == SpellsWord(*candidate.source, candidate.row) &&
-      SameDecoding(source, *candidate.source) &&
-      std::ranges::equal(DataOf(source, sought.row), DataOf(*candidate.source, candidate.row)))
+  if (SameDecoding(source, *candidate.source) &&
+      std::ranges::equal(source.WordData(sought.row.start, sought.row.end),
+                         candidate.source->WordData(candidate.row.start, candidate.row.end)))
     return true;
   if (!sought.decoded) {
     sought.word->clear();

@@ -111,9 +111,9 @@ bool RowMatcher::RecordMatches(const BlockRows& rows, std::size_t record, Scratc
   const std::uint32_t end = index.End(record);
   const std::uint8_t* bytes = rows.source->ByteAddress(start);
   if (mode_ == FindMode::kBytes) return BytesMatch({bytes, end - start});
-  if (!DecodesWord(XNibble(bytes[0]))) return false;
-  const std::uint32_t dataStart = std::min(start + kRecordHeaderSize, end);
-  const std::span<const std::uint8_t> data(rows.source->ByteAddress(dataStart), end - dataStart);
+  // A record that spells no word has nothing for a word to match.
+  const std::span<const std::uint8_t> data = rows.source->WordData(start, end);
+  if (data.empty()) return false;
   const std::u16string& folded = scratch.FoldedSymbols(*rows.source);
   if (word_.size() == 1) {
     // One letter, as after the first key: any symbol that folds to it.

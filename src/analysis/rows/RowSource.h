@@ -47,6 +47,9 @@ class RowSource {
   // The same by place in the symbol table: onIndex(index from 1) for each character.
   template <typename OnIndex>
   void ForEachDecodedIndex(const WordRow& row, OnIndex&& onIndex) const;
+  // What the decoded cell of the record [start, end) is made from: the bytes after its header,
+  // or none when its x nibble does not let them spell a word.
+  std::span<const std::uint8_t> WordData(std::uint32_t start, std::uint32_t end) const;
 
   // Decodes record data into its word. Calls onRefused() for each refused position (base digit
   // 11 to 15); throws RangeError for a symbol index outside the symbol text.
@@ -177,11 +180,15 @@ void RowSource::ForEachSymbol(std::span<const std::uint8_t> data, OnSymbol&& onS
       std::forward<OnRefused>(onRefused));
 }
 
+inline std::span<const std::uint8_t> RowSource::WordData(std::uint32_t start,
+                                                         std::uint32_t end) const {
+  if (!DecodesWord(XNibble((*image_)[start]))) return {};
+  return Bytes(std::min(start + kRecordHeaderSize, end), end);
+}
+
 template <typename OnIndex>
 void RowSource::ForEachDecodedIndex(const WordRow& row, OnIndex&& onIndex) const {
-  if (!DecodesWord(XNibble((*image_)[row.start]))) return;
-  const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
-  ForEachSymbolIndex(Bytes(dataStart, row.end), std::forward<OnIndex>(onIndex), [] {});
+  ForEachSymbolIndex(WordData(row.start, row.end), std::forward<OnIndex>(onIndex), [] {});
 }
 
 template <typename OnSymbol>
@@ -190,11 +197,9 @@ void RowSource::ForEachDecoded(const WordRow& row, OnSymbol&& onSymbol) const {
 }
 
 inline bool RowSource::DecodesTo(const WordRow& row, std::u16string_view word) const {
-  if (!DecodesWord(XNibble((*image_)[row.start]))) return word.empty();
-  const std::uint32_t dataStart = std::min(row.start + kRecordHeaderSize, row.end);
   std::size_t at = 0;
   const bool same = VisitSymbols(
-      Bytes(dataStart, row.end),
+      WordData(row.start, row.end),
       [&](char16_t unit) { return at < word.size() && word[at++] == unit; }, [] {});
   return same && at == word.size();
 }

@@ -101,11 +101,7 @@ class StatsCollector {
     const BlockRecords& index = *place.block->index;
     const std::uint32_t start = index.Start(place.record);
     const std::uint32_t end = index.End(place.record);
-    if (!DecodesWord(XNibble(*place.block->source->ByteAddress(start)))) return {};
-    const std::uint32_t dataStart = std::min(start + kRecordHeaderSize, end);
-    return place.block->source->Decode(
-        std::span<const std::uint8_t>(place.block->source->ByteAddress(dataStart), end - dataStart),
-        [] {});
+    return place.block->source->Decode(place.block->source->WordData(start, end), [] {});
   }
 
   DictionaryStats& stats_;
