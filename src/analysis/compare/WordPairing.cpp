@@ -1,25 +1,40 @@
 #include "compare/WordPairing.h"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 
 #include "format/ByteImage.h"
+#include "rows/Prefetch.h"
 #include "rows/TwoThreads.h"
 
 namespace vorlex {
 
 namespace {
 
+// B's word rows in one part at most: a table of about 5 MB, few enough pages for the processor
+// to find them quickly.
+constexpr std::size_t kRowsPerPart = std::size_t{1} << 19;
+
+// An entry read or written while the other core may read it.
+std::uint32_t LoadEntry(std::uint32_t& entry) {
+  return std::atomic_ref<std::uint32_t>(entry).load(std::memory_order_relaxed);
+}
+void StoreEntry(std::uint32_t& entry, std::uint32_t value) {
+  std::atomic_ref<std::uint32_t>(entry).store(value, std::memory_order_relaxed);
+}
+
 // FNV-1a over the code units of a record's decoded word, read straight from its symbols, then
-// mixed so that every bit counts in the slot and the tag.
-std::uint32_t WordHash(const RowSource& source, const WordRow& row) {
+// mixed so that every bit counts in the part, the slot and the tag: 31 bits.
+std::uint32_t WordHash(const RowSource& source, std::uint32_t start, std::uint32_t end) {
   std::uint64_t hash = 0xCBF29CE484222325u;
-  source.ForEachDecoded(
-      row, [&hash](char16_t c) { hash = (hash ^ static_cast<std::uint64_t>(c)) * 0x100000001B3u; });
+  source.ForEachSymbol(
+      source.WordData(start, end),
+      [&hash](char16_t c) { hash = (hash ^ static_cast<std::uint64_t>(c)) * 0x100000001B3u; },
+      [] {});
   hash ^= hash >> 33;
   hash *= 0xFF51AFD7ED558CCDu;
   hash ^= hash >> 33;
-  return static_cast<std::uint32_t>(hash >> 32);
+  return static_cast<std::uint32_t>(hash >> 33);
 }
 
 // Record `record` of a block as a word row: what decoding and hashing need of it.
@@ -30,8 +45,8 @@ WordRow RecordRow(const BlockRows& block, std::size_t record) {
   return row;
 }
 
-// Room for `count` items, backed by large pages where the system has them: the table and the
-// per-row arrays are filled once in one go, with a page fault per 2 MB rather than per 4 KB.
+// Room for `count` items, backed by large pages where the system has them: the entries are
+// filled once in one go, with a page fault per 2 MB rather than per 4 KB.
 template <typename T>
 void Allocate(std::vector<T>& items, std::size_t count) {
   items.reserve(count);
@@ -44,105 +59,150 @@ std::size_t WordRowCount(const RowStore& rows) {
   return count;
 }
 
+// Each word row's hash into `entries` by row id; block header rows get `none`.
+void HashWords(const RowStore& rows, std::vector<std::uint32_t>& entries, std::uint32_t none) {
+  Allocate(entries, rows.Size());
+  entries.assign(rows.Size(), none);
+  rows.ForEachWordRow([&entries](std::size_t row, const BlockRows& block, std::size_t record) {
+    entries[row] = WordHash(*block.source, block.index->Start(record), block.index->End(record));
+  });
+}
+
 }  // namespace
 
 WordPairing::WordPairing(const RowStore& a, const RowStore& b) : a_(a), b_(b) {
-  // At most four fifths of the slots are taken (fewer where words repeat), so that a search ends
-  // after a few slots, most of them in one cache line; a fuller table leaves memory for A's
-  // hashes.
-  const std::size_t words = WordRowCount(b);
-  const std::size_t slots = words + words / 4 + 1;
-  Allocate(table_, slots);
-  table_.assign(slots, Slot{kEmpty, 0});
-  Allocate(link_, b.Size());
-  link_.assign(b.Size(), kNoRow);
-  RunOnTwoThreads([this] { IndexB(); }, [this] { HashA(); });
+  // Two parts at least, one for each core, more while a part would hold too many rows of B.
+  std::size_t parts = 2;
+  while (parts * kRowsPerPart < WordRowCount(b) && partShift_ > 1) {
+    parts *= 2;
+    --partShift_;
+  }
+  RunOnTwoThreads([this] { HashWords(a_, entriesA_, kDone | kNone); },
+                  [this] { HashWords(b_, entriesB_, kDone | kNone); });
+  std::vector<std::size_t> rowsOfPart(parts, 0);
+  for (const std::uint32_t entry : entriesB_)
+    if ((entry & kDone) == 0) ++rowsOfPart[PartOf(entry)];
+  std::array<Worker, 2> workers;
+  RunOnTwoThreads([&] { PairParts(workers[0], 0, rowsOfPart); },
+                  [&] { PairParts(workers[1], 1, rowsOfPart); });
 }
 
-bool WordPairing::SameDecoding(const RowSource& a, const RowSource& b) {
-  if (&a != decodingA_ || &b != decodingB_) {
-    decodingA_ = &a;
-    decodingB_ = &b;
-    sameDecoding_ = &a == &b || a.SameDecoding(b);
+void WordPairing::PairParts(Worker& worker, std::uint32_t first,
+                            const std::vector<std::size_t>& rowsOfPart) {
+  std::size_t largest = 0;
+  for (std::size_t part = first; part < rowsOfPart.size(); part += 2)
+    largest = std::max(largest, rowsOfPart[part]);
+  // At most four fifths of the slots are taken (fewer where words repeat), so that a search ends
+  // after a few slots, most of them in one cache line.
+  Allocate(worker.table, largest + largest / 4 + 1);
+  worker.table.resize(largest + largest / 4 + 1);
+  for (std::size_t part = first; part < rowsOfPart.size(); part += 2) {
+    worker.tableSize = rowsOfPart[part] + rowsOfPart[part] / 4 + 1;
+    std::fill_n(worker.table.begin(), worker.tableSize, Slot{kEmpty, 0});
+    IndexB(worker, static_cast<std::uint32_t>(part));
+    LookUpA(worker, static_cast<std::uint32_t>(part));
   }
-  return sameDecoding_;
+}
+
+template <typename Handle>
+void WordPairing::ForEachPending(Worker& worker, const RowStore& rows,
+                                 std::vector<std::uint32_t>& entries, std::uint32_t part,
+                                 bool backwards, Handle&& handle) {
+  std::size_t count = 0;
+  auto hold = [&](std::size_t row, const BlockRows& block, std::size_t record) {
+    const std::uint32_t entry = LoadEntry(entries[row]);
+    // A row of a part already paired has the top bit set: no part has that number.
+    if (PartOf(entry) != part) return;
+    worker.pending[count++] = {static_cast<std::uint32_t>(row), entry, &block, record};
+    PrefetchMemory(&worker.table[PlaceOf(worker, entry)]);
+    if (count == kAhead) {
+      handle(count);
+      count = 0;
+    }
+  };
+  // Word row r of a block (from 0) has the id firstRow + 1 + r: a plain walk over the entries.
+  const std::span<const BlockRows> blocks = rows.Blocks();
+  std::size_t firstRow = backwards ? rows.Size() : 0;
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    const BlockRows& block = blocks[backwards ? blocks.size() - 1 - k : k];
+    if (backwards) firstRow -= 1 + block.records;
+    const std::size_t firstWord = firstRow + 1;
+    if (backwards) {
+      for (std::size_t r = block.records; r-- > 0;) hold(firstWord + r, block, r);
+    } else {
+      for (std::size_t r = 0; r < block.records; ++r) hold(firstWord + r, block, r);
+      firstRow += 1 + block.records;
+    }
+  }
+  handle(count);
+}
+
+// B's rows of the part from last to first: each goes before the rows of its word already
+// indexed, so that every word's rows stand in list order from its slot on.
+void WordPairing::IndexB(Worker& worker, std::uint32_t part) {
+  ForEachPending(worker, b_, entriesB_, part, true, [&](std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Pending& next = worker.pending[i];
+      Slot& slot = Find(worker, next);
+      StoreEntry(entriesB_[next.row], kDone | (slot.row == kEmpty ? kNone : slot.row));
+      slot = {next.row, next.hash};
+    }
+  });
+}
+
+// A's rows of the part in list order, each taking B's first unpaired row with its word.
+void WordPairing::LookUpA(Worker& worker, std::uint32_t part) {
+  ForEachPending(worker, a_, entriesA_, part, false, [&](std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Pending& next = worker.pending[i];
+      Slot& slot = Find(worker, next);
+      StoreEntry(entriesA_[next.row], kDone | (slot.row == kEmpty ? kNone : TakeRow(slot)));
+    }
+  });
+}
+
+WordPairing::Slot& WordPairing::Find(Worker& worker, const Pending& pending) {
+  Sought sought{RecordRow(*pending.block, pending.record), pending.block->source.get()};
+  for (std::size_t place = PlaceOf(worker, pending.hash);; NextPlace(worker, place)) {
+    Slot& slot = worker.table[place];
+    if (slot.row == kEmpty) return slot;
+    // A used-up slot's word has no row left: A's rows with it find no partner either way.
+    if (slot.row == kUsedUp || slot.tag != pending.hash) continue;
+    if (SameWord(worker, sought, b_.RowWithSource(slot.row))) return slot;
+  }
+}
+
+bool WordPairing::SameDecoding(Worker& worker, const RowSource& a, const RowSource& b) {
+  if (&a != worker.decodingA || &b != worker.decodingB) {
+    worker.decodingA = &a;
+    worker.decodingB = &b;
+    worker.sameDecoding = &a == &b || a.SameDecoding(b);
+  }
+  return worker.sameDecoding;
 }
 
 // Records with the same data bytes, decoded alike, spell the same word: nearly every pair of two
 // versions of one dictionary is told so without decoding either.
-bool WordPairing::SameWord(Sought& sought, const RowStore::SourcedRow& candidate) {
+bool WordPairing::SameWord(Worker& worker, Sought& sought, const RowStore::SourcedRow& candidate) {
   const RowSource& source = *sought.source;
-  if (SameDecoding(source, *candidate.source) &&
+  if (SameDecoding(worker, source, *candidate.source) &&
       std::ranges::equal(source.WordData(sought.row.start, sought.row.end),
                          candidate.source->WordData(candidate.row.start, candidate.row.end)))
     return true;
   if (!sought.decoded) {
-    sought.word->clear();
-    source.ForEachDecoded(sought.row, [&sought](char16_t c) { sought.word->push_back(c); });
+    worker.word.clear();
+    source.ForEachDecoded(sought.row, [&worker](char16_t c) { worker.word.push_back(c); });
     sought.decoded = true;
   }
-  return candidate.source->DecodesTo(candidate.row, *sought.word);
+  return candidate.source->DecodesTo(candidate.row, worker.word);
 }
 
-WordPairing::Slot& WordPairing::Find(Sought& sought, std::uint32_t hash,
-                                     RowStore::SourcedRow& found) {
-  for (std::size_t place = PlaceOf(hash);; NextPlace(place)) {
-    Slot& slot = table_[place];
-    if (slot.row == kEmpty) return slot;
-    // A used-up slot's word has no row left: A's rows with it find no partner either way.
-    if (slot.row == kUsedUp || slot.tag != hash) continue;
-    found = b_.RowWithSource(slot.row);
-    if (SameWord(sought, found)) return slot;
-  }
-}
-
-// B's rows from last to first: each goes before the rows of its word already indexed, so that
-// every word's rows stand in list order from its slot on. A few rows are hashed ahead of their
-// search, so that the table's memory of the rows ahead is being fetched while a row is searched.
-void WordPairing::IndexB() {
-  struct Pending {
-    std::uint32_t row;
-    std::uint32_t hash;
-    WordRow record;
-    const RowSource* source;
-  };
-  std::array<Pending, kAhead> pending;
-  std::size_t count = 0;
-  std::u16string word;
-  auto indexPending = [&] {
-    for (std::size_t i = 0; i < count; ++i) {
-      const Pending& next = pending[i];
-      Sought sought{next.record, next.source, &word};
-      RowStore::SourcedRow found{};
-      Slot& slot = Find(sought, next.hash, found);
-      if (slot.row != kEmpty) link_[next.row] = slot.row;
-      slot = {next.row, next.hash};
-    }
-    count = 0;
-  };
-  b_.ForEachWordRow(
-      [&](std::size_t row, const BlockRows& block, std::size_t record) {
-        Pending& next = pending[count++];
-        next = {static_cast<std::uint32_t>(row), 0, RecordRow(block, record), block.source.get()};
-        next.hash = WordHash(*next.source, next.record);
-        PrefetchMemory(&table_[PlaceOf(next.hash)]);
-        if (count == kAhead) indexPending();
-      },
-      true);
-  indexPending();
-}
-
-void WordPairing::HashA() {
-  Allocate(hashesA_, WordRowCount(a_));
-  a_.ForEachWordRow([this](std::size_t, const BlockRows& block, std::size_t record) {
-    hashesA_.push_back(WordHash(*block.source, RecordRow(block, record)));
-  });
-}
-
-void WordPairing::TakeRow(Slot& slot) {
+std::uint32_t WordPairing::TakeRow(Slot& slot) {
   const std::uint32_t row = slot.row;
-  slot.row = link_[row] == kNoRow ? kUsedUp : link_[row];
-  link_[row] = kPaired;
+  const std::uint32_t next = LoadEntry(entriesB_[row]) & kNone;
+  slot.row = next == kNone ? kUsedUp : next;
+  StoreEntry(entriesB_[row], kPairedEntry);
+  return row;
 }
 
 }  // namespace vorlex

@@ -1,18 +1,20 @@
 #pragma once
 // Pairs the word records of two dictionaries by their decoded words: the k-th occurrence of a
 // word among A's word rows, in list order, with the k-th occurrence of the same word among B's.
-// Block header rows take no part. Linear in the number of records: B's words are hashed into a
-// table once while A's words are hashed on the other core, then each of A's rows, in list order,
-// looks its word up there. Words are hashed and compared straight from their records' symbols,
-// never made as text, except one word of A at a time when its record's data differs from the one
-// it is compared with.
+// Block header rows take no part. Linear in the number of records: every word of A and of B is
+// hashed once, the two dictionaries on two cores. The words then fall into parts by their hashes,
+// each part small enough for its table of B's words to span few pages, and the two cores pair
+// every second part each: B's rows of the part are put into the table from last to first, then
+// A's rows of the part, in list order, look theirs up there. Words are hashed and compared
+// straight from their records' symbols, never made as text, except one word of A at a time when
+// its record's data differs from the one it is compared with.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "rows/Prefetch.h"
 #include "rows/RowStore.h"
 #include "structure/StructureMap.h"  // kNoRow: no row, here a record without a partner
 
@@ -27,94 +29,112 @@ struct PairedRecord {
 
 class WordPairing {
  public:
+  // Hashes the words of both and pairs them.
   WordPairing(const RowStore& a, const RowStore& b);
 
-  // Calls visit(A's record, B's partner or nullptr) for each word row of A in list order. Pairs
-  // as it goes, so it is called once; PairedB holds after it.
+  // Calls visit(A's record, B's partner or nullptr) for each word row of A in list order.
   template <typename Visit>
-  void PairInOrderOfA(Visit&& visit);
+  void PairInOrderOfA(Visit&& visit) const;
   // Whether B's word row `rowB` has a partner in A.
-  bool PairedB(std::uint32_t rowB) const { return link_[rowB] == kPaired; }
+  bool PairedB(std::uint32_t rowB) const { return entriesB_[rowB] == kPairedEntry; }
 
  private:
-  // A slot of the table: the first of B's rows with the slot's word that is still unpaired
-  // (kEmpty, or kUsedUp once every row of the word is paired), and 32 bits of the word's hash.
+  // An entry by row id, of A or of B: first the 31-bit hash of the row's word (the top bit
+  // clear), then, once its part is paired, the top bit set over a row id or kNone. A's entry then
+  // holds its partner in B; B's the next row of B with the same word, or kPairedEntry once paired.
+  static constexpr std::uint32_t kDone = 0x80000000;
+  static constexpr std::uint32_t kNone = 0x7FFFFFFF;
+  static constexpr std::uint32_t kPairedEntry = 0xFFFFFFFE;
+  // A slot of a table: the first of B's rows with the slot's word that is still unpaired
+  // (kEmpty, or kUsedUp once every row of the word is paired), and the word's hash.
   struct Slot {
     std::uint32_t row;
     std::uint32_t tag;
   };
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
   static constexpr std::uint32_t kUsedUp = 0xFFFFFFFE;
-  // In link_: B's row has been paired.
-  static constexpr std::uint32_t kPaired = 0xFFFFFFFE;
   static constexpr std::size_t kAhead = 16;  // rows between asking for a slot and searching it
 
-  // A word record looked up: its row (start and end), what it is decoded with, and its word once
-  // made.
+  // A word record looked up: its row (start and end), what it is decoded with, and whether its
+  // word has been made.
   struct Sought {
     WordRow row;
     const RowSource* source;
-    std::u16string* word;
     bool decoded = false;
   };
+  // A row of the current part whose slot is being fetched: its row id, hash and record.
+  struct Pending {
+    std::uint32_t row;
+    std::uint32_t hash;
+    const BlockRows* block;
+    std::size_t record;
+  };
+  // What each core pairs its parts with: a table, the rows pending and what compares keep.
+  struct Worker {
+    std::vector<Slot> table;  // the current part's table: its first tableSize slots
+    std::size_t tableSize = 0;
+    std::array<Pending, kAhead> pending;
+    std::u16string word;  // the word of the row being looked up, made when a compare needs it
+    // The last two sources compared by SameDecoding, and its answer.
+    const RowSource* decodingA = nullptr;
+    const RowSource* decodingB = nullptr;
+    bool sameDecoding = false;
+  };
 
-  std::size_t PlaceOf(std::uint32_t hash) const {
-    // The hash scaled to the table, without a division.
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * table_.size()) >> 32);
+  std::uint32_t PartOf(std::uint32_t hash) const { return hash >> partShift_; }
+  std::size_t PlaceOf(const Worker& worker, std::uint32_t hash) const {
+    // The hash's bits below its part's scaled to the table, without a division.
+    const std::uint32_t within = hash << (32 - partShift_);
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(within) * worker.tableSize) >> 32);
   }
-  void NextPlace(std::size_t& place) const { place = place + 1 == table_.size() ? 0 : place + 1; }
-  void IndexB();
-  void HashA();
-  // The slot of B's table that holds the sought word (hashed `hash`), an empty one when B lacks
-  // it; `found` is then the slot's row of B.
-  Slot& Find(Sought& sought, std::uint32_t hash, RowStore::SourcedRow& found);
-  bool SameWord(Sought& sought, const RowStore::SourcedRow& candidate);
-  bool SameDecoding(const RowSource& a, const RowSource& b);
-  // B's first unpaired row with the slot's word, now paired.
-  void TakeRow(Slot& slot);
+  static void NextPlace(const Worker& worker, std::size_t& place) {
+    place = place + 1 == worker.tableSize ? 0 : place + 1;
+  }
+  // Pairs the parts from `first` on, every second one, with `worker`.
+  void PairParts(Worker& worker, std::uint32_t first, const std::vector<std::size_t>& rowsOfPart);
+  // The rows of the part among `rows` (from last to first when `backwards`), kAhead at a time:
+  // handle(count) searches worker.pending once their slots are being fetched.
+  template <typename Handle>
+  void ForEachPending(Worker& worker, const RowStore& rows, std::vector<std::uint32_t>& entries,
+                      std::uint32_t part, bool backwards, Handle&& handle);
+  void IndexB(Worker& worker, std::uint32_t part);
+  void LookUpA(Worker& worker, std::uint32_t part);
+  // The slot of the table that holds the word of `pending`, an empty one when B lacks it.
+  Slot& Find(Worker& worker, const Pending& pending);
+  bool SameWord(Worker& worker, Sought& sought, const RowStore::SourcedRow& candidate);
+  static bool SameDecoding(Worker& worker, const RowSource& a, const RowSource& b);
+  // B's first unpaired row with the slot's word, now paired; returns it.
+  std::uint32_t TakeRow(Slot& slot);
 
   const RowStore& a_;
   const RowStore& b_;
-  std::vector<Slot> table_;
-  // By B's row id: the next row of B with the same word (kNoRow after the last), or kPaired.
-  std::vector<std::uint32_t> link_;
-  // The hash of each of A's word rows, in list order.
-  std::vector<std::uint32_t> hashesA_;
-  std::u16string wordA_;  // the word of A's row being looked up, made when a compare needs it
-  // The last two sources compared by SameDecoding, and its answer.
-  const RowSource* decodingA_ = nullptr;
-  const RowSource* decodingB_ = nullptr;
-  bool sameDecoding_ = false;
+  // The entries by row id. While the two cores pair their parts, each reads every entry but
+  // writes only those of its own parts, atomically.
+  std::vector<std::uint32_t> entriesA_;
+  std::vector<std::uint32_t> entriesB_;
+  std::uint32_t partShift_ = 30;  // a hash's part: its bits from this one up
 };
 
 template <typename Visit>
-void WordPairing::PairInOrderOfA(Visit&& visit) {
-  std::size_t i = 0;
-  const std::size_t count = hashesA_.size();
+void WordPairing::PairInOrderOfA(Visit&& visit) const {
   a_.ForEachWordRow([&](std::size_t row, const BlockRows& block, std::size_t record) {
-    if (i + kAhead < count) PrefetchMemory(&table_[PlaceOf(hashesA_[i + kAhead])]);
-    Sought sought{{}, block.source.get(), &wordA_};
-    sought.row.start = block.index->Start(record);
-    sought.row.end = block.index->End(record);
-    const PairedRecord recordA{
-        static_cast<std::uint32_t>(row),
-        static_cast<std::uint8_t>(block.index->Block()),
-        {block.source->ByteAddress(sought.row.start), sought.row.end - sought.row.start}};
-    RowStore::SourcedRow found{};
-    Slot& slot = Find(sought, hashesA_[i++], found);
-    if (slot.row == kEmpty) {
+    const std::uint32_t start = block.index->Start(record);
+    const std::uint32_t end = block.index->End(record);
+    const PairedRecord recordA{static_cast<std::uint32_t>(row),
+                               static_cast<std::uint8_t>(block.index->Block()),
+                               {block.source->ByteAddress(start), end - start}};
+    const std::uint32_t partner = entriesA_[row] & kNone;
+    if (partner == kNone) {
       visit(recordA, static_cast<const PairedRecord*>(nullptr));
       return;
     }
+    const RowStore::SourcedRow found = b_.RowWithSource(partner);
     const PairedRecord recordB{
-        slot.row,
+        partner,
         found.row.block,
         {found.source->ByteAddress(found.row.start), found.row.end - found.row.start}};
-    TakeRow(slot);
     visit(recordA, &recordB);
   });
-  table_ = {};
-  hashesA_ = {};
 }
 
 }  // namespace vorlex
