@@ -15,6 +15,10 @@ std::span<const std::uint8_t> UnknownBytes(std::span<const std::uint8_t> record)
   return record.subspan(1, std::min<std::size_t>(kRecordHeaderSize, record.size()) - 1);
 }
 
+PairedRecord RecordOf(const RowStore& rows, std::uint32_t row) {
+  return {row, rows.Row(row).block, rows.ByteSpan(row)};
+}
+
 }  // namespace
 
 std::uint8_t DifferingParts(const PairedRecord& a, const PairedRecord& b) {
@@ -31,21 +35,28 @@ DictionaryComparison CompareDictionaries(const ComparedDictionary& a, const Comp
   DictionaryComparison result;
   result.fields = CompareHeaders(a.analysis, b.analysis);
   WordPairing pairing(a.rows, b.rows);
-  // Removed, changed and same as A's rows come, each pair's parts compared in place.
-  pairing.PairInOrderOfA([&](const PairedRecord& recordA, const PairedRecord* recordB) {
-    if (recordB == nullptr) {
+  // The list is made in one go at its full length: counted first, from the pairing alone.
+  std::size_t paired = 0, listed = 0;
+  pairing.PairInOrderOfA([&](std::uint32_t, std::uint32_t rowB, bool same) {
+    paired += rowB != kNoRow;
+    listed += rowB == kNoRow || !same || options.listSame;
+  });
+  result.words.reserve(listed + b.rows.WordRowCount() - paired);
+  // Removed, changed and same as A's rows come; the parts of a changed pair are compared again
+  // here, the pairing having told only whether any differ.
+  pairing.PairInOrderOfA([&](std::uint32_t rowA, std::uint32_t rowB, bool same) {
+    if (rowB == kNoRow) {
       ++result.counts.removed;
-      result.words.push_back({WordChange::kRemoved, 0, recordA.row, kNoRow});
-      return;
-    }
-    const std::uint8_t parts = DifferingParts(recordA, *recordB);
-    if (parts != 0) {
+      result.words.push_back({WordChange::kRemoved, 0, rowA, kNoRow});
+    } else if (same) {
+      ++result.counts.same;
+      if (options.listSame) result.words.push_back({WordChange::kSame, 0, rowA, rowB});
+    } else {
       ++result.counts.changed;
-      result.words.push_back({WordChange::kChanged, parts, recordA.row, recordB->row});
-      return;
+      result.words.push_back({WordChange::kChanged,
+                              DifferingParts(RecordOf(a.rows, rowA), RecordOf(b.rows, rowB)), rowA,
+                              rowB});
     }
-    ++result.counts.same;
-    if (options.listSame) result.words.push_back({WordChange::kSame, 0, recordA.row, recordB->row});
   });
   b.rows.ForEachWordRow([&](std::size_t row, const BlockRows&, std::size_t) {
     const auto rowB = static_cast<std::uint32_t>(row);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "compare/DictionaryComparison.h"
 #include "format/ByteImage.h"
 #include "rows/Prefetch.h"
 #include "rows/TwoThreads.h"
@@ -45,23 +46,13 @@ WordRow RecordRow(const BlockRows& block, std::size_t record) {
   return row;
 }
 
-// Room for `count` items, backed by large pages where the system has them: the entries are
-// filled once in one go, with a page fault per 2 MB rather than per 4 KB.
-template <typename T>
-void Allocate(std::vector<T>& items, std::size_t count) {
-  items.reserve(count);
-  PreferLargePages(items.data(), count * sizeof(T));
-}
-
-std::size_t WordRowCount(const RowStore& rows) {
-  std::size_t count = 0;
-  for (const BlockRows& block : rows.Blocks()) count += block.records;
-  return count;
+std::span<const std::uint8_t> RecordBytes(const RowSource& source, const WordRow& row) {
+  return {source.ByteAddress(row.start), row.end - row.start};
 }
 
 // Each word row's hash into `entries` by row id; block header rows get `none`.
-void HashWords(const RowStore& rows, std::vector<std::uint32_t>& entries, std::uint32_t none) {
-  Allocate(entries, rows.Size());
+template <typename Entries>
+void HashWords(const RowStore& rows, Entries& entries, std::uint32_t none) {
   entries.assign(rows.Size(), none);
   rows.ForEachWordRow([&entries](std::size_t row, const BlockRows& block, std::size_t record) {
     entries[row] = WordHash(*block.source, block.index->Start(record), block.index->End(record));
@@ -73,7 +64,7 @@ void HashWords(const RowStore& rows, std::vector<std::uint32_t>& entries, std::u
 WordPairing::WordPairing(const RowStore& a, const RowStore& b) : a_(a), b_(b) {
   // Two parts at least, one for each core, more while a part would hold too many rows of B.
   std::size_t parts = 2;
-  while (parts * kRowsPerPart < WordRowCount(b) && partShift_ > 1) {
+  while (parts * kRowsPerPart < b.WordRowCount() && partShift_ > 1) {
     parts *= 2;
     --partShift_;
   }
@@ -94,7 +85,6 @@ void WordPairing::PairParts(Worker& worker, std::uint32_t first,
     largest = std::max(largest, rowsOfPart[part]);
   // At most four fifths of the slots are taken (fewer where words repeat), so that a search ends
   // after a few slots, most of them in one cache line.
-  Allocate(worker.table, largest + largest / 4 + 1);
   worker.table.resize(largest + largest / 4 + 1);
   for (std::size_t part = first; part < rowsOfPart.size(); part += 2) {
     worker.tableSize = rowsOfPart[part] + rowsOfPart[part] / 4 + 1;
@@ -105,9 +95,8 @@ void WordPairing::PairParts(Worker& worker, std::uint32_t first,
 }
 
 template <typename Handle>
-void WordPairing::ForEachPending(Worker& worker, const RowStore& rows,
-                                 std::vector<std::uint32_t>& entries, std::uint32_t part,
-                                 bool backwards, Handle&& handle) {
+void WordPairing::ForEachPending(Worker& worker, const RowStore& rows, Entries& entries,
+                                 std::uint32_t part, bool backwards, Handle&& handle) {
   std::size_t count = 0;
   auto hold = [&](std::size_t row, const BlockRows& block, std::size_t record) {
     const std::uint32_t entry = LoadEntry(entries[row]);
@@ -143,7 +132,9 @@ void WordPairing::IndexB(Worker& worker, std::uint32_t part) {
   ForEachPending(worker, b_, entriesB_, part, true, [&](std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       const Pending& next = worker.pending[i];
-      Slot& slot = Find(worker, next);
+      Sought sought{RecordRow(*next.block, next.record), next.block->source.get()};
+      RowStore::SourcedRow found{};
+      Slot& slot = Find(worker, sought, next.hash, found);
       StoreEntry(entriesB_[next.row], kDone | (slot.row == kEmpty ? kNone : slot.row));
       slot = {next.row, next.hash};
     }
@@ -155,20 +146,32 @@ void WordPairing::LookUpA(Worker& worker, std::uint32_t part) {
   ForEachPending(worker, a_, entriesA_, part, false, [&](std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       const Pending& next = worker.pending[i];
-      Slot& slot = Find(worker, next);
-      StoreEntry(entriesA_[next.row], kDone | (slot.row == kEmpty ? kNone : TakeRow(slot)));
+      Sought sought{RecordRow(*next.block, next.record), next.block->source.get()};
+      RowStore::SourcedRow found{};
+      Slot& slot = Find(worker, sought, next.hash, found);
+      if (slot.row == kEmpty) {
+        StoreEntry(entriesA_[next.row], kDone | kNone);
+        continue;
+      }
+      // The parts a change names are compared now, while both records are at hand.
+      const PairedRecord recordA{next.row, static_cast<std::uint8_t>(next.block->index->Block()),
+                                 RecordBytes(*sought.source, sought.row)};
+      const PairedRecord recordB{slot.row, found.row.block, RecordBytes(*found.source, found.row)};
+      const std::uint32_t same = DifferingParts(recordA, recordB) == 0 ? kSame : 0;
+      StoreEntry(entriesA_[next.row], kDone | same | TakeRow(slot));
     }
   });
 }
 
-WordPairing::Slot& WordPairing::Find(Worker& worker, const Pending& pending) {
-  Sought sought{RecordRow(*pending.block, pending.record), pending.block->source.get()};
-  for (std::size_t place = PlaceOf(worker, pending.hash);; NextPlace(worker, place)) {
+WordPairing::Slot& WordPairing::Find(Worker& worker, Sought& sought, std::uint32_t hash,
+                                     RowStore::SourcedRow& found) {
+  for (std::size_t place = PlaceOf(worker, hash);; NextPlace(worker, place)) {
     Slot& slot = worker.table[place];
     if (slot.row == kEmpty) return slot;
     // A used-up slot's word has no row left: A's rows with it find no partner either way.
-    if (slot.row == kUsedUp || slot.tag != pending.hash) continue;
-    if (SameWord(worker, sought, b_.RowWithSource(slot.row))) return slot;
+    if (slot.row == kUsedUp || slot.tag != hash) continue;
+    found = b_.RowWithSource(slot.row);
+    if (SameWord(worker, sought, found)) return slot;
   }
 }
 

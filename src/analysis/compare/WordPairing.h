@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "format/LargePageAllocator.h"
 #include "rows/RowStore.h"
 #include "structure/StructureMap.h"  // kNoRow: no row, here a record without a partner
 
@@ -32,7 +33,8 @@ class WordPairing {
   // Hashes the words of both and pairs them.
   WordPairing(const RowStore& a, const RowStore& b);
 
-  // Calls visit(A's record, B's partner or nullptr) for each word row of A in list order.
+  // Calls visit(A's row id, its partner's row id in B or kNoRow, whether the two records are the
+  // same in block, x, len and unknown bytes) for each word row of A in list order.
   template <typename Visit>
   void PairInOrderOfA(Visit&& visit) const;
   // Whether B's word row `rowB` has a partner in A.
@@ -40,10 +42,14 @@ class WordPairing {
 
  private:
   // An entry by row id, of A or of B: first the 31-bit hash of the row's word (the top bit
-  // clear), then, once its part is paired, the top bit set over a row id or kNone. A's entry then
-  // holds its partner in B; B's the next row of B with the same word, or kPairedEntry once paired.
+  // clear), then, once its part is paired, the top bit set over a row id or kNone (a row id fits
+  // in 30 bits: a record takes at least three bytes but for the last of a block). A's entry then
+  // holds its partner in B, with kSame when the two records are the same in the parts a change
+  // names; B's the next row of B with the same word, or kPairedEntry once paired.
+  using Entries = std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>>;
   static constexpr std::uint32_t kDone = 0x80000000;
-  static constexpr std::uint32_t kNone = 0x7FFFFFFF;
+  static constexpr std::uint32_t kSame = 0x40000000;
+  static constexpr std::uint32_t kNone = 0x3FFFFFFF;
   static constexpr std::uint32_t kPairedEntry = 0xFFFFFFFE;
   // A slot of a table: the first of B's rows with the slot's word that is still unpaired
   // (kEmpty, or kUsedUp once every row of the word is paired), and the word's hash.
@@ -71,7 +77,8 @@ class WordPairing {
   };
   // What each core pairs its parts with: a table, the rows pending and what compares keep.
   struct Worker {
-    std::vector<Slot> table;  // the current part's table: its first tableSize slots
+    std::vector<Slot, LargePageAllocator<Slot>>
+        table;  // the current part's table: its first tableSize slots
     std::size_t tableSize = 0;
     std::array<Pending, kAhead> pending;
     std::u16string word;  // the word of the row being looked up, made when a compare needs it
@@ -95,12 +102,13 @@ class WordPairing {
   // The rows of the part among `rows` (from last to first when `backwards`), kAhead at a time:
   // handle(count) searches worker.pending once their slots are being fetched.
   template <typename Handle>
-  void ForEachPending(Worker& worker, const RowStore& rows, std::vector<std::uint32_t>& entries,
-                      std::uint32_t part, bool backwards, Handle&& handle);
+  void ForEachPending(Worker& worker, const RowStore& rows, Entries& entries, std::uint32_t part,
+                      bool backwards, Handle&& handle);
   void IndexB(Worker& worker, std::uint32_t part);
   void LookUpA(Worker& worker, std::uint32_t part);
-  // The slot of the table that holds the word of `pending`, an empty one when B lacks it.
-  Slot& Find(Worker& worker, const Pending& pending);
+  // The slot of the table that holds the word of `sought` (hashed `hash`), an empty one when B
+  // lacks it; `found` is then the slot's row of B.
+  Slot& Find(Worker& worker, Sought& sought, std::uint32_t hash, RowStore::SourcedRow& found);
   bool SameWord(Worker& worker, Sought& sought, const RowStore::SourcedRow& candidate);
   static bool SameDecoding(Worker& worker, const RowSource& a, const RowSource& b);
   // B's first unpaired row with the slot's word, now paired; returns it.
@@ -110,30 +118,18 @@ class WordPairing {
   const RowStore& b_;
   // The entries by row id. While the two cores pair their parts, each reads every entry but
   // writes only those of its own parts, atomically.
-  std::vector<std::uint32_t> entriesA_;
-  std::vector<std::uint32_t> entriesB_;
+  Entries entriesA_;
+  Entries entriesB_;
   std::uint32_t partShift_ = 30;  // a hash's part: its bits from this one up
 };
 
 template <typename Visit>
 void WordPairing::PairInOrderOfA(Visit&& visit) const {
-  a_.ForEachWordRow([&](std::size_t row, const BlockRows& block, std::size_t record) {
-    const std::uint32_t start = block.index->Start(record);
-    const std::uint32_t end = block.index->End(record);
-    const PairedRecord recordA{static_cast<std::uint32_t>(row),
-                               static_cast<std::uint8_t>(block.index->Block()),
-                               {block.source->ByteAddress(start), end - start}};
-    const std::uint32_t partner = entriesA_[row] & kNone;
-    if (partner == kNone) {
-      visit(recordA, static_cast<const PairedRecord*>(nullptr));
-      return;
-    }
-    const RowStore::SourcedRow found = b_.RowWithSource(partner);
-    const PairedRecord recordB{
-        partner,
-        found.row.block,
-        {found.source->ByteAddress(found.row.start), found.row.end - found.row.start}};
-    visit(recordA, &recordB);
+  a_.ForEachWordRow([&](std::size_t row, const BlockRows&, std::size_t) {
+    const std::uint32_t entry = entriesA_[row];
+    const std::uint32_t partner = entry & kNone;
+    visit(static_cast<std::uint32_t>(row), partner == kNone ? kNoRow : partner,
+          (entry & kSame) != 0);
   });
 }
 

@@ -35,6 +35,8 @@ class RowStore {
   void Add(BlockRows rows);
 
   std::size_t Size() const { return size_; }
+  // The rows that are not block header rows.
+  std::size_t WordRowCount() const { return size_ - blocks_.size(); }
   // The blocks' rows in the order they were added, for passes over every record.
   std::span<const BlockRows> Blocks() const { return blocks_; }
   WordRow Row(std::size_t index) const;
