@@ -1,5 +1,7 @@
 #include "DiffWriter.h"
 
+#include <array>
+
 #include "text/TextFormat.h"
 #include "text/Translate.h"
 #include "writers/RowsWriter.h"
@@ -58,6 +60,10 @@ void DiffWriter::Text() {
     out_.EndText(Escape::kVisible);
     out_.Raw("\n");
   }
+  // " (x, unknown)" for each set of parts, translated once rather than for every record.
+  std::array<std::u16string, 1 << kRecordParts.size()> partTexts;
+  for (std::size_t parts = 1; parts < partTexts.size(); ++parts)
+    partTexts[parts] = u" (" + PartCaptions(static_cast<std::uint8_t>(parts), true, u", ") + u")";
   for (const WordDifference& difference : comparison.words) {
     if (out_.Failed()) return;  // a closed pipe: the rest would only be dropped
     static constexpr const char* kMarks[] = {"- ", "+ ", "~ ", "= "};
@@ -65,7 +71,7 @@ void DiffWriter::Text() {
     out_.Text(Word(difference), Escape::kVisible);
     out_.EndText(Escape::kVisible);
     if (difference.change == WordChange::kChanged)
-      out_.Text(u" (" + PartCaptions(difference.parts, true, u", ") + u")", Escape::kNone);
+      out_.Text(partTexts[difference.parts], Escape::kNone);
     out_.Raw("\n");
   }
   const ComparisonCounts& counts = comparison.counts;
