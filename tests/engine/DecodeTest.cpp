@@ -5,6 +5,7 @@
 
 #include "AnalysisRun.h"
 #include "WdbBuilder.h"
+#include "rows/RowSource.h"
 #include "text/TextFormat.h"
 
 namespace vorlex::testing {
@@ -78,6 +79,12 @@ TEST_P(DecodeCaseTest, DecodesOrRefuses) {
   if (c.failure.empty()) {
     ASSERT_EQ(run->out.rows.Size(), 3u);
     EXPECT_EQ(Utf16ToUtf8(run->out.rows.Cell(2, 6)), c.decoded);
+    // The comparison reads the same word through the table of code units, two positions a byte.
+    const RowSource& source = run->out.rows.Source(2);
+    const WordRow row = run->out.rows.Row(2);
+    EXPECT_EQ(Utf16ToUtf8(source.Decode(source.WordData(row.start, row.end), [] {})), c.decoded);
+    EXPECT_TRUE(source.DecodesTo(row, Utf8ToUtf16(c.decoded)));
+    EXPECT_FALSE(source.DecodesTo(row, Utf8ToUtf16(c.decoded + "a")));
   } else {
     // No row for the failing record, and RowCounter not advanced for it.
     EXPECT_EQ(run->out.rows.Size(), 2u);
@@ -137,7 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         // An odd number of data bytes: the middle byte is split between the halves.
         DecodeCase{
-            "OddDataLength", {0x02, 0, 0, 0x00, 0x00, 0x12}, kZeroBases, u"abc", "abc", 0, ""}),
+            "OddDataLength", {0x02, 0, 0, 0x00, 0x00, 0x12}, kZeroBases, u"abc", "abc", 0, ""},
+        DecodeCase{"OddDataLengthWithARefusedPosition",
+                   {0x02, 0, 0, 0x0B, 0x00, 0x21},
+                   kZeroBases,
+                   u"abc",
+                   "ab",
+                   1,
+                   ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -151,21 +151,38 @@ bool RowSource::AnySymbolIndex(std::span<const std::uint8_t> data, Test&& test) 
       data, [&test](std::size_t index) { return !test(index); }, [] {});
 }
 
+// Position i takes its base digit from nibble i and its offset digit from nibble n + i: the
+// positions go two by two, one byte of base digits with the byte or two that hold their offset
+// digits.
 template <typename OnUnit, typename OnRefused>
 bool RowSource::VisitSymbols(std::span<const std::uint8_t> data, OnUnit&& onUnit,
                              OnRefused&& onRefused) const {
+  const auto visit = [&](unsigned at) {
+    const std::uint32_t unit = units_[at];
+    if (unit < kRefusedUnit) return static_cast<bool>(onUnit(static_cast<char16_t>(unit)));
+    if (unit != kRefusedUnit) throw RangeError();
+    onRefused();
+    return true;
+  };
   const std::size_t positions = data.size();
-  for (std::size_t i = 0; i < positions; ++i) {
-    const std::uint32_t unit = units_[DataNibble(data, i) << 4 | DataNibble(data, positions + i)];
-    if (unit < kRefusedUnit) {
-      if (!onUnit(static_cast<char16_t>(unit))) return false;
-    } else if (unit == kRefusedUnit) {
-      onRefused();
-    } else {
-      throw RangeError();
+  const std::uint8_t* bases = data.data();
+  const std::uint8_t* offsets = bases + positions / 2;
+  const std::size_t pairs = positions / 2;
+  if (positions % 2 == 0) {
+    for (std::size_t j = 0; j < pairs; ++j) {
+      const unsigned base = bases[j], offset = offsets[j];
+      if (!visit((base & 0xF0u) | offset >> 4)) return false;
+      if (!visit((base << 4 & 0xF0u) | (offset & 0x0Fu))) return false;
     }
+    return true;
   }
-  return true;
+  // An odd count: offset digit 2j is the low nibble of a byte, 2j + 1 the high one of the next.
+  for (std::size_t j = 0; j < pairs; ++j) {
+    const unsigned base = bases[j];
+    if (!visit((base & 0xF0u) | (offsets[j] & 0x0Fu))) return false;
+    if (!visit((base << 4 & 0xF0u) | offsets[j + 1] >> 4)) return false;
+  }
+  return visit((bases[pairs] & 0xF0u) | (offsets[pairs] & 0x0Fu));
 }
 
 template <typename OnSymbol, typename OnRefused>
