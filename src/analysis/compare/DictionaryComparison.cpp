@@ -15,10 +15,6 @@ std::span<const std::uint8_t> UnknownBytes(std::span<const std::uint8_t> record)
   return record.subspan(1, std::min<std::size_t>(kRecordHeaderSize, record.size()) - 1);
 }
 
-PairedRecord RecordOf(const RowStore& rows, std::uint32_t row) {
-  return {row, rows.Row(row).block, rows.ByteSpan(row)};
-}
-
 }  // namespace
 
 std::uint8_t DifferingParts(const PairedRecord& a, const PairedRecord& b) {
@@ -37,25 +33,22 @@ DictionaryComparison CompareDictionaries(const ComparedDictionary& a, const Comp
   WordPairing pairing(a.rows, b.rows);
   // The list is made in one go at its full length: counted first, from the pairing alone.
   std::size_t paired = 0, listed = 0;
-  pairing.PairInOrderOfA([&](std::uint32_t, std::uint32_t rowB, bool same) {
+  pairing.PairInOrderOfA([&](std::uint32_t, std::uint32_t rowB, std::uint8_t parts) {
     paired += rowB != kNoRow;
-    listed += rowB == kNoRow || !same || options.listSame;
+    listed += rowB == kNoRow || parts != 0 || options.listSame;
   });
   result.words.reserve(listed + b.rows.WordRowCount() - paired);
-  // Removed, changed and same as A's rows come; the parts of a changed pair are compared again
-  // here, the pairing having told only whether any differ.
-  pairing.PairInOrderOfA([&](std::uint32_t rowA, std::uint32_t rowB, bool same) {
+  // Removed, changed and same as A's rows come.
+  pairing.PairInOrderOfA([&](std::uint32_t rowA, std::uint32_t rowB, std::uint8_t parts) {
     if (rowB == kNoRow) {
       ++result.counts.removed;
       result.words.push_back({WordChange::kRemoved, 0, rowA, kNoRow});
-    } else if (same) {
+    } else if (parts == 0) {
       ++result.counts.same;
       if (options.listSame) result.words.push_back({WordChange::kSame, 0, rowA, rowB});
     } else {
       ++result.counts.changed;
-      result.words.push_back({WordChange::kChanged,
-                              DifferingParts(RecordOf(a.rows, rowA), RecordOf(b.rows, rowB)), rowA,
-                              rowB});
+      result.words.push_back({WordChange::kChanged, parts, rowA, rowB});
     }
   });
   b.rows.ForEachWordRow([&](std::size_t row, const BlockRows&, std::size_t) {

@@ -70,6 +70,7 @@ WordPairing::WordPairing(const RowStore& a, const RowStore& b) : a_(a), b_(b) {
   }
   RunOnTwoThreads([this] { HashWords(a_, entriesA_, kDone | kNone); },
                   [this] { HashWords(b_, entriesB_, kDone | kNone); });
+  partsA_ = std::make_unique_for_overwrite<std::uint8_t[]>(a.Size());
   std::vector<std::size_t> rowsOfPart(parts, 0);
   for (const std::uint32_t entry : entriesB_)
     if ((entry & kDone) == 0) ++rowsOfPart[PartOf(entry)];
@@ -157,8 +158,8 @@ void WordPairing::LookUpA(Worker& worker, std::uint32_t part) {
       const PairedRecord recordA{next.row, static_cast<std::uint8_t>(next.block->index->Block()),
                                  RecordBytes(*sought.source, sought.row)};
       const PairedRecord recordB{slot.row, found.row.block, RecordBytes(*found.source, found.row)};
-      const std::uint32_t same = DifferingParts(recordA, recordB) == 0 ? kSame : 0;
-      StoreEntry(entriesA_[next.row], kDone | same | TakeRow(slot));
+      partsA_[next.row] = DifferingParts(recordA, recordB);
+      StoreEntry(entriesA_[next.row], kDone | TakeRow(slot));
     }
   });
 }

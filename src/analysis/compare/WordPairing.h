@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,8 +34,8 @@ class WordPairing {
   // Hashes the words of both and pairs them.
   WordPairing(const RowStore& a, const RowStore& b);
 
-  // Calls visit(A's row id, its partner's row id in B or kNoRow, whether the two records are the
-  // same in block, x, len and unknown bytes) for each word row of A in list order.
+  // Calls visit(A's row id, its partner's row id in B or kNoRow, the PairedPart bits in which the
+  // two records differ) for each word row of A in list order.
   template <typename Visit>
   void PairInOrderOfA(Visit&& visit) const;
   // Whether B's word row `rowB` has a partner in A.
@@ -42,14 +43,11 @@ class WordPairing {
 
  private:
   // An entry by row id, of A or of B: first the 31-bit hash of the row's word (the top bit
-  // clear), then, once its part is paired, the top bit set over a row id or kNone (a row id fits
-  // in 30 bits: a record takes at least three bytes but for the last of a block). A's entry then
-  // holds its partner in B, with kSame when the two records are the same in the parts a change
-  // names; B's the next row of B with the same word, or kPairedEntry once paired.
+  // clear), then, once its part is paired, the top bit set over a row id or kNone. A's entry then
+  // holds its partner in B; B's the next row of B with the same word, or kPairedEntry once paired.
   using Entries = std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>>;
   static constexpr std::uint32_t kDone = 0x80000000;
-  static constexpr std::uint32_t kSame = 0x40000000;
-  static constexpr std::uint32_t kNone = 0x3FFFFFFF;
+  static constexpr std::uint32_t kNone = 0x7FFFFFFF;
   static constexpr std::uint32_t kPairedEntry = 0xFFFFFFFE;
   // A slot of a table: the first of B's rows with the slot's word that is still unpaired
   // (kEmpty, or kUsedUp once every row of the word is paired), and the word's hash.
@@ -120,6 +118,9 @@ class WordPairing {
   // writes only those of its own parts, atomically.
   Entries entriesA_;
   Entries entriesB_;
+  // By A's row id: the PairedPart bits in which a paired record differs from its partner, compared
+  // while both records are at hand; written for the paired rows only.
+  std::unique_ptr<std::uint8_t[]> partsA_;
   std::uint32_t partShift_ = 30;  // a hash's part: its bits from this one up
 };
 
@@ -128,8 +129,7 @@ void WordPairing::PairInOrderOfA(Visit&& visit) const {
   a_.ForEachWordRow([&](std::size_t row, const BlockRows&, std::size_t) {
     const std::uint32_t entry = entriesA_[row];
     const std::uint32_t partner = entry & kNone;
-    visit(static_cast<std::uint32_t>(row), partner == kNone ? kNoRow : partner,
-          (entry & kSame) != 0);
+    visit(static_cast<std::uint32_t>(row), partner == kNone ? kNoRow : partner, partsA_[row]);
   });
 }
 
