@@ -84,6 +84,7 @@ class WordPairing {
     const RowSource* decodingA = nullptr;
     const RowSource* decodingB = nullptr;
     bool sameDecoding = false;
+    std::size_t blockB = 0;  // the block of B of the row last looked up
   };
 
   std::uint32_t PartOf(std::uint32_t hash) const { return hash >> partShift_; }
@@ -107,6 +108,9 @@ class WordPairing {
   // The slot of the table that holds the word of `sought` (hashed `hash`), an empty one when B
   // lacks it; `found` is then the slot's row of B.
   Slot& Find(Worker& worker, Sought& sought, std::uint32_t hash, RowStore::SourcedRow& found);
+  // B's word row `row` and what it is decoded with: most rows looked up lie in the block of the
+  // one before, so that block is tried first.
+  RowStore::SourcedRow RowOfB(Worker& worker, std::uint32_t row) const;
   bool SameWord(Worker& worker, Sought& sought, const RowStore::SourcedRow& candidate);
   static bool SameDecoding(Worker& worker, const RowSource& a, const RowSource& b);
   // B's first unpaired row with the slot's word, now paired; returns it.
@@ -118,6 +122,7 @@ class WordPairing {
   // writes only those of its own parts, atomically.
   Entries entriesA_;
   Entries entriesB_;
+  std::vector<std::size_t> firstWordB_;  // the row id of the first word row of each block of B
   // By A's row id: the PairedPart bits in which a paired record differs from its partner, compared
   // while both records are at hand; written for the paired rows only.
   std::unique_ptr<std::uint8_t[]> partsA_;
