@@ -100,10 +100,20 @@ void WordPairing::PairParts(Worker& worker, std::uint32_t first,
   }
 }
 
-template <typename Handle>
+template <typename OnFound>
 void WordPairing::ForEachPending(Worker& worker, const RowStore& rows, Entries& entries,
-                                 std::uint32_t part, bool backwards, Handle&& handle) {
+                                 std::uint32_t part, bool backwards, OnFound&& onFound) {
   std::size_t count = 0;
+  // Each pending row's slot searched, in the order the rows came.
+  auto handle = [&](std::size_t held) {
+    for (std::size_t i = 0; i < held; ++i) {
+      const Pending& next = worker.pending[i];
+      Sought sought{RecordRow(*next.block, next.record), next.block->source.get()};
+      RowStore::SourcedRow found{};
+      Slot& slot = Find(worker, sought, next.hash, found);
+      onFound(next, sought, slot, found);
+    }
+  };
   auto hold = [&](std::size_t row, const BlockRows& block, std::size_t record) {
     const std::uint32_t entry = LoadEntry(entries[row]);
     // A row of a part already paired has the top bit set: no part has that number.
@@ -135,38 +145,31 @@ void WordPairing::ForEachPending(Worker& worker, const RowStore& rows, Entries& 
 // B's rows of the part from last to first: each goes before the rows of its word already
 // indexed, so that every word's rows stand in list order from its slot on.
 void WordPairing::IndexB(Worker& worker, std::uint32_t part) {
-  ForEachPending(worker, b_, entriesB_, part, true, [&](std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const Pending& next = worker.pending[i];
-      Sought sought{RecordRow(*next.block, next.record), next.block->source.get()};
-      RowStore::SourcedRow found{};
-      Slot& slot = Find(worker, sought, next.hash, found);
-      StoreEntry(entriesB_[next.row], kDone | (slot.row == kEmpty ? kNone : slot.row));
-      slot = {next.row, next.hash};
-    }
-  });
+  ForEachPending(worker, b_, entriesB_, part, true,
+                 [&](const Pending& next, const Sought&, Slot& slot, const RowStore::SourcedRow&) {
+                   StoreEntry(entriesB_[next.row], kDone | (slot.row == kEmpty ? kNone : slot.row));
+                   slot = {next.row, next.hash};
+                 });
 }
 
 // A's rows of the part in list order, each taking B's first unpaired row with its word.
 void WordPairing::LookUpA(Worker& worker, std::uint32_t part) {
-  ForEachPending(worker, a_, entriesA_, part, false, [&](std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const Pending& next = worker.pending[i];
-      Sought sought{RecordRow(*next.block, next.record), next.block->source.get()};
-      RowStore::SourcedRow found{};
-      Slot& slot = Find(worker, sought, next.hash, found);
-      if (slot.row == kEmpty) {
-        StoreEntry(entriesA_[next.row], kDone | kNone);
-        continue;
-      }
-      // The parts a change names are compared now, while both records are at hand.
-      const PairedRecord recordA{next.row, static_cast<std::uint8_t>(next.block->index->Block()),
-                                 RecordBytes(*sought.source, sought.row)};
-      const PairedRecord recordB{slot.row, found.row.block, RecordBytes(*found.source, found.row)};
-      partsA_[next.row] = DifferingParts(recordA, recordB);
-      StoreEntry(entriesA_[next.row], kDone | TakeRow(slot));
-    }
-  });
+  ForEachPending(worker, a_, entriesA_, part, false,
+                 [&](const Pending& next, const Sought& sought, Slot& slot,
+                     const RowStore::SourcedRow& found) {
+                   if (slot.row == kEmpty) {
+                     StoreEntry(entriesA_[next.row], kDone | kNone);
+                     return;
+                   }
+                   // The parts a change names are compared now, while both records are at hand.
+                   const PairedRecord recordA{next.row,
+                                              static_cast<std::uint8_t>(next.block->index->Block()),
+                                              RecordBytes(*sought.source, sought.row)};
+                   const PairedRecord recordB{slot.row, found.row.block,
+                                              RecordBytes(*found.source, found.row)};
+                   partsA_[next.row] = DifferingParts(recordA, recordB);
+                   StoreEntry(entriesA_[next.row], kDone | TakeRow(slot));
+                 });
 }
 
 WordPairing::Slot& WordPairing::Find(Worker& worker, Sought& sought, std::uint32_t hash,

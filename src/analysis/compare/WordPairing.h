@@ -98,11 +98,12 @@ class WordPairing {
   }
   // Pairs the parts from `first` on, every second one, with `worker`.
   void PairParts(Worker& worker, std::uint32_t first, const std::vector<std::size_t>& rowsOfPart);
-  // The rows of the part among `rows` (from last to first when `backwards`), kAhead at a time:
-  // handle(count) searches worker.pending once their slots are being fetched.
-  template <typename Handle>
+  // Calls onFound(pending row, its record, its slot, the slot's row of B when the slot holds its
+  // word) for each row of the part among `rows` (from last to first when `backwards`), the rows
+  // searched kAhead at a time once their slots are being fetched.
+  template <typename OnFound>
   void ForEachPending(Worker& worker, const RowStore& rows, Entries& entries, std::uint32_t part,
-                      bool backwards, Handle&& handle);
+                      bool backwards, OnFound&& onFound);
   void IndexB(Worker& worker, std::uint32_t part);
   void LookUpA(Worker& worker, std::uint32_t part);
   // The slot of the table that holds the word of `sought` (hashed `hash`), an empty one when B
