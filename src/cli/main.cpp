@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   if (needsOrder && options.sortColumn) {
     const vorlex::TextCollator collator;
     vorlex::RowOrder rowOrder(collator);
-    rowOrder.SetDecodedSymbols(vorlex::DecodedSymbolsOf(outputs.rows));
+    vorlex::ReadRowsDirectly(rowOrder, outputs.rows);
     const vorlex::RowOrder::CellText cell = [&](std::uint32_t row, int column) {
       return outputs.rows.Cell(row, column);
     };
