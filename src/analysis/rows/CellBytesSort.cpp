@@ -6,7 +6,9 @@
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <utility>
 
+#include "format/LargeVector.h"
 #include "rows/SymbolWeights.h"
 #include "rows/TextCollator.h"
 #include "rows/TwoThreads.h"
@@ -64,16 +66,29 @@ std::optional<ByteRanks> RanksOf(const TextCollator& collator) {
 
 #pragma pack(push, 4)
 struct Entry {
-  std::uint64_t prefix;  // the first eight bytes' places, big-endian, zeros after the last byte
+  std::uint64_t prefix;
   std::uint32_t position;
 };
 #pragma pack(pop)
 
+// The bytes a prefix holds.
+constexpr std::size_t kPrefixBytes = 7;
+
+// The places of the first kPrefixBytes bytes, big-endian, zeros after the last byte; then the
+// count of bytes, or kPrefixBytes + 1 for more. Two cells with equal prefixes are equal unless
+// they are both longer. Where the places are equal, a cell that is shorter and has at most
+// kPrefixBytes bytes holds only zero places beyond its end in the other's prefix: it begins the
+// other, and its smaller count orders it first, as the compare rule does.
 std::uint64_t PrefixOf(std::span<const std::uint8_t> bytes, const ByteRanks& ranks) {
   std::uint64_t prefix = 0;
-  for (std::size_t b = 0; b < sizeof prefix; ++b)
+  for (std::size_t b = 0; b < kPrefixBytes; ++b)
     prefix = prefix << 8 | (b < bytes.size() ? ranks.of[bytes[b]] : 0);
-  return prefix;
+  return prefix << 8 | std::min(bytes.size(), kPrefixBytes + 1);
+}
+
+// Whether entries of this prefix may differ beyond it.
+bool CutShort(std::uint64_t prefix) {
+  return (prefix & 0xFF) > kPrefixBytes;
 }
 
 bool BytesLess(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
@@ -82,6 +97,26 @@ bool BytesLess(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
   for (std::size_t i = 0; i < common; ++i)
     if (a[i] != b[i]) return ranks.of[a[i]] < ranks.of[b[i]];
   return a.size() < b.size();
+}
+
+// Sorts entries, which are in position order, by their prefixes, keeping equal ones in position
+// order: one stable pass of counting per prefix byte, from the last to the first, leaving out
+// the bytes in which all entries agree.
+void SortByPrefixes(std::vector<Entry>& entries) {
+  constexpr int kBytes = sizeof(std::uint64_t);
+  std::array<std::array<std::size_t, 256>, kBytes> counts{};
+  for (const Entry& entry : entries)
+    for (int b = 0; b < kBytes; ++b) ++counts[b][entry.prefix >> (8 * b) & 0xFF];
+  std::vector<Entry> moved = LargeVector<Entry>(entries.size());
+  for (int b = 0; b < kBytes; ++b) {
+    std::array<std::size_t, 256>& next = counts[b];
+    if (entries.empty() || next[entries.front().prefix >> (8 * b) & 0xFF] == entries.size())
+      continue;
+    std::size_t start = 0;
+    for (std::size_t& count : next) start += std::exchange(count, start);
+    for (const Entry& entry : entries) moved[next[entry.prefix >> (8 * b) & 0xFF]++] = entry;
+    entries.swap(moved);
+  }
 }
 
 // What a row's cell is: bytes, "--" or empty.
@@ -94,8 +129,8 @@ class CellBytesSort {
       : order_(order),
         bytesOf_(bytesOf),
         ranks_(ranks),
-        entries_(order.size()),
-        kinds_(order.size()) {}
+        entries_(LargeVector<Entry>(order.size())),
+        kinds_(LargeVector<Kind>(order.size())) {}
 
   // Reads the cells of the positions visit[first] to visit[last - 1].
   void Fill(std::span<const std::uint32_t> visit, std::size_t first, std::size_t last) {
@@ -124,12 +159,11 @@ class CellBytesSort {
       if (kinds_[i] == Kind::kEmpty) empty.push_back(i);
     }
     entries_.resize(kept);
-    SortOnTwoThreads(entries_, [](const Entry& a, const Entry& b) {
-      return a.prefix != b.prefix ? a.prefix < b.prefix : a.position < b.position;
-    });
+    SortByPrefixes(entries_);
     OrderTiesOnTwoThreads();
     std::vector<std::uint32_t> sorted;
     sorted.reserve(order_.size());
+    PreferLargePages(sorted.data(), order_.size() * sizeof(std::uint32_t));
     const auto add = [&](std::uint32_t position) { sorted.push_back(order_[position]); };
     if (ranks_.dashesFirst) std::for_each(dashes.begin(), dashes.end(), add);
     for (const Entry& entry : entries_) add(entry.position);
@@ -152,8 +186,8 @@ class CellBytesSort {
     RunOnTwoThreads([&] { OrderTies(0, middle); }, [&] { OrderTies(middle, n); });
   }
 
-  // Orders each run of equal prefixes within entries [from, to) by the whole bytes; a run is in
-  // position order, so a stable sort keeps equal cells in it.
+  // Orders each run of equal prefixes within entries [from, to) that cut their cells short by
+  // the whole bytes; a run is in position order, so a stable sort keeps equal cells in it.
   void OrderTies(std::size_t from, std::size_t to) {
     std::vector<std::span<const std::uint8_t>> bytes;
     std::vector<std::uint32_t> byBytes;
@@ -161,7 +195,7 @@ class CellBytesSort {
     for (std::size_t first = from; first < to;) {
       std::size_t last = first + 1;
       while (last < to && entries_[last].prefix == entries_[first].prefix) ++last;
-      if (last - first > 1) {
+      if (last - first > 1 && CutShort(entries_[first].prefix)) {
         bytes.resize(last - first);
         for (std::size_t k = first; k < last; ++k)
           bytesOf_(order_[entries_[k].position], bytes[k - first]);

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "format/LargeVector.h"
 #include "format/WdbLayout.h"
 #include "rows/Prefetch.h"
 #include "rows/RowStore.h"
@@ -57,7 +58,7 @@ bool IsIdentity(const std::vector<std::uint32_t>& order) {
 // otherwise the positions in display order.
 std::vector<std::uint32_t> PositionsByRow(const std::vector<std::uint32_t>& order, bool byRow) {
   const std::size_t n = order.size();
-  std::vector<std::uint32_t> positions(n);
+  std::vector<std::uint32_t> positions = LargeVector<std::uint32_t>(n);
   if (byRow)
     for (std::size_t i = 0; i < n; ++i) positions[order[i]] = static_cast<std::uint32_t>(i);
   else
@@ -73,7 +74,7 @@ void OrderByPlaces(std::vector<std::uint32_t>& order, std::size_t count, PlaceAt
   std::vector<std::size_t> next(count + 1, 0);
   for (std::size_t i = 0; i < n; ++i) ++next[placeAt(i) + 1];
   std::partial_sum(next.begin(), next.end(), next.begin());
-  std::vector<std::uint32_t> sorted(n);
+  std::vector<std::uint32_t> sorted = LargeVector<std::uint32_t>(n);
   for (std::size_t i = 0; i < n; ++i) sorted[next[placeAt(i)]++] = order[i];
   order.swap(sorted);
 }
@@ -345,7 +346,7 @@ class RowOrder::PrefixSort {
 #pragma pack(pop)
 
   PrefixSort(const std::vector<std::uint32_t>& order, const CellText& cell, int column)
-      : order_(order), cell_(cell), column_(column), entries_(order.size()) {}
+      : order_(order), cell_(cell), column_(column), entries_(LargeVector<Entry>(order.size())) {}
 
   // Makes the prefixes of the cells at `positions`.
   void Fill(std::span<const std::uint32_t> positions, const TextCollator& collator) {
@@ -376,7 +377,7 @@ class RowOrder::PrefixSort {
         OrderByWholeKeys(first, last, collator);
       first = last;
     }
-    std::vector<std::uint32_t> sorted(entries_.size());
+    std::vector<std::uint32_t> sorted = LargeVector<std::uint32_t>(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) sorted[i] = order_[entries_[i].position];
     return sorted;
   }
@@ -426,7 +427,7 @@ class RowOrder::SymbolSort {
         weights_(weights),
         positionBits_(std::max(1, static_cast<int>(std::bit_width(order.size())))),
         keyBits_(64 - 3 - positionBits_),
-        entries_(order.size()) {}
+        entries_(LargeVector<std::uint64_t>(order.size())) {}
 
   // Makes the entries of the positions visit[first] to visit[last - 1], or first to last - 1
   // when `visit` is empty.
@@ -646,7 +647,7 @@ void SortByKeys(std::vector<std::uint32_t>& order, KeyOf&& keyOf) {
 #pragma pack(pop)
   const std::size_t n = order.size();
   const std::vector<std::uint32_t> visit = PositionsByRow(order, IsPermutation(order));
-  std::vector<Entry> entries(n);
+  std::vector<Entry> entries = LargeVector<Entry>(n);
   auto fill = [&](std::size_t first, std::size_t last) {
     for (std::size_t k = first; k < last; ++k) {
       PrefetchSlots(visit, k, order, entries.data());
@@ -661,7 +662,7 @@ void SortByKeys(std::vector<std::uint32_t>& order, KeyOf&& keyOf) {
   SortOnTwoThreads(entries, [](const Entry& a, const Entry& b) {
     return a.key != b.key ? a.key < b.key : a.position < b.position;
   });
-  std::vector<std::uint32_t> sorted(n);
+  std::vector<std::uint32_t> sorted = LargeVector<std::uint32_t>(n);
   for (std::size_t i = 0; i < n; ++i) sorted[i] = order[entries[i].position];
   order.swap(sorted);
 }
@@ -758,7 +759,7 @@ void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) con
 void RowOrder::SortByBlockPlaces(std::vector<std::uint32_t>& order, const CellText& cell,
                                  bool ownRowFirst) const {
   const std::size_t n = order.size();
-  std::vector<std::uint32_t> places(n);
+  std::vector<std::uint32_t> places = LargeVector<std::uint32_t>(n);
   std::uint32_t largest = 0;
   for (std::size_t i = 0; i < n; ++i)
     largest = std::max(largest, places[i] = blockPlaces_(order[i]));
