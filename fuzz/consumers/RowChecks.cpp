@@ -159,12 +159,12 @@ std::vector<bool> FindWord(const RowStore& rows, InputChoices& choices) {
 }
 
 std::vector<std::uint32_t> ClickColumn(const RowStore& rows, const std::vector<bool>& shown,
-                                       int column, bool bySymbols) {
+                                       int column, bool direct) {
   const TextCollator& collator = EnvironmentCollator();
   std::vector<std::uint32_t> order = ShownRows(rows, shown);
   const std::vector<std::uint32_t> before = order;
   RowOrder rowOrder(collator);
-  if (bySymbols) rowOrder.SetDecodedSymbols(DecodedSymbolsOf(rows));
+  if (direct) ReadRowsDirectly(rowOrder, rows);
   rowOrder.ColumnClick(
       order, [&rows](std::uint32_t row, int c) { return rows.Cell(row, c); }, column);
   Require(rowOrder.SortColumn() == kColumnBlock, "the last sort is by block");
@@ -196,7 +196,7 @@ void SortFromMenu(const RowStore& rows, const std::vector<bool>& shown, InputCho
     placeBefore[order[i]] = static_cast<std::uint32_t>(i);
   const std::vector<std::uint32_t> before = order;
   RowOrder rowOrder(collator);
-  if (choices.Flag()) rowOrder.SetDecodedSymbols(DecodedSymbolsOf(rows));
+  if (choices.Flag()) ReadRowsDirectly(rowOrder, rows);
   rowOrder.SortFromMenu(
       order, [&rows](std::uint32_t row, int c) { return rows.Cell(row, c); }, choice);
   RequireSameRows(order, before);

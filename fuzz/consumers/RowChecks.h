@@ -24,13 +24,14 @@ std::vector<bool> FindWord(const RowStore& rows, InputChoices& choices);
 
 // One click on a column header chosen by `choices`, over every row or, when `shown` is not
 // empty, over the rows it flags (the find bar's filter): the result holds every row shown once,
-// and since the second sort is by "blk", the blocks come in ascending order. `bySymbols`: the
-// decoded words are read by their symbols, as the window and vorlex-dump sort them.
+// and since the second sort is by "blk", the blocks come in ascending order. `direct`: the rows
+// are read without their cells where they can be (the decoded words by their symbols, the byte
+// columns by their bytes, the blocks by their places), as the window and vorlex-dump sort them.
 std::vector<std::uint32_t> ClickColumn(const RowStore& rows, const std::vector<bool>& shown,
-                                       int column, bool bySymbols);
+                                       int column, bool direct);
 
 // A sort from the header's menu, its column, direction and grouping chosen by `choices`, over
-// every row or those `shown` flags, the decoded words read by their symbols on some runs: the rows
+// every row or those `shown` flags, the rows read without their cells on some runs: the rows
 // kept, in the column's order (numbers by value) and stable, and with the blocks kept together,
 // grouped in block order behind their own rows.
 void SortFromMenu(const RowStore& rows, const std::vector<bool>& shown, InputChoices& choices);

@@ -17,6 +17,7 @@
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
 #include "format/FileReader.h"
+#include "format/LargeVector.h"
 #include "format/RecordedOutputs.h"
 #include "rows/RowOrder.h"
 #include "rows/TextCollator.h"
@@ -79,12 +80,13 @@ int main(int argc, char** argv) {
       options.format != vorlex::cli::OutputFormat::kStats &&
       options.format != vorlex::cli::OutputFormat::kFields &&
       (options.format != vorlex::cli::OutputFormat::kJsonLines || options.sortColumn.has_value());
-  std::vector<std::uint32_t> order(needsOrder ? outputs.rows.Size() : 0);
+  std::vector<std::uint32_t> order =
+      vorlex::LargeVector<std::uint32_t>(needsOrder ? outputs.rows.Size() : 0);
   std::iota(order.begin(), order.end(), 0u);
   if (needsOrder && options.sortColumn) {
     const vorlex::TextCollator collator;
     vorlex::RowOrder rowOrder(collator);
-    rowOrder.SetDecodedSymbols(vorlex::DecodedSymbolsOf(outputs.rows));
+    vorlex::ReadRowsDirectly(rowOrder, outputs.rows);
     const vorlex::RowOrder::CellText cell = [&](std::uint32_t row, int column) {
       return outputs.rows.Cell(row, column);
     };

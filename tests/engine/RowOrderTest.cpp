@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -10,6 +11,7 @@
 #include "AnalysisRun.h"
 #include "WdbBuilder.h"
 #include "rows/RowOrder.h"
+#include "rows/RowStore.h"
 #include "text/TextFormat.h"
 
 namespace vorlex::testing {
@@ -286,8 +288,9 @@ TEST(ColumnClick, LongSharedKeyBeginningsAndLateVarietySortAsTwoStableSorts) {
 template <typename Cell>
 std::vector<std::uint32_t> PlainMenuSort(std::vector<std::uint32_t> order, const Cell& cell,
                                          SortChoice choice, const TextCollator& collator) {
-  std::vector<std::optional<std::uint64_t>> numbers(order.size());
-  std::vector<std::pair<int, bool>> blocks(order.size());
+  const std::size_t rows = order.empty() ? 0 : *std::max_element(order.begin(), order.end()) + 1;
+  std::vector<std::optional<std::uint64_t>> numbers(rows);
+  std::vector<std::pair<int, bool>> blocks(rows);
   for (const std::uint32_t row : order) {
     const std::string text = Utf16ToUtf8(cell(row, choice.column));
     const bool hex = choice.column == kColumnOffset;
@@ -311,6 +314,72 @@ std::vector<std::uint32_t> PlainMenuSort(std::vector<std::uint32_t> order, const
     std::stable_sort(order.begin(), order.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return blocks[a] < blocks[b]; });
   return order;
+}
+
+// An analysed dictionary long enough to be sorted on two threads, with its rows read directly
+// (the words by their symbols, the byte columns by their bytes, the blocks by their places):
+// every column's click, and the menu's sorts of the byte columns, give what plain stable sorts of
+// the cells give. Its records share long beginnings of their bytes and words, repeat whole
+// records, and include records without a decoded word, so that ties reach every stage.
+TEST(ColumnClick, RowsReadDirectlySortAsTheirCells) {
+  const std::u16string symbols = u"ABGabdeghlmpt";
+  const auto bases = EvenBases();
+  std::mt19937 random(5);
+  std::vector<std::uint8_t> longBody, shortBody;
+  for (int k = 0; k < 34000; ++k) {
+    std::u16string word = k % 3 == 0 ? u"Gambledate" : u"";
+    const int letters = static_cast<int>(random() % 5) + (word.empty() ? 1 : 0);
+    for (int n = 0; n < letters; ++n) word += symbols[random() % symbols.size()];
+    std::vector<std::uint8_t> record =
+        k % 97 == 0 ? std::vector<std::uint8_t>{0x80, 0x01, 0x02, 7, 7, 7}  // no decoded word
+                    : EncodeWord(word, symbols, bases, k % 4 == 0 ? 0x10 : random() % 0xFF,
+                                 k % 2 == 0 ? 0x20 : random() % 0xFF);
+    std::vector<std::uint8_t>& body = k < 1000 ? shortBody : longBody;
+    body.insert(body.end(), record.begin(), record.end());
+  }
+  const std::unique_ptr<AnalysisRun> run = RunImage(WdbBuilder()
+                                                        .Bases(bases)
+                                                        .Symbols(symbols)
+                                                        .Block(2, {0xC0, shortBody})
+                                                        .Block(10, {0xC0, longBody})
+                                                        .Build());
+  ASSERT_EQ(run->error, "");
+  const RowStore& rows = run->out.rows;
+  ASSERT_GT(rows.Size(), 34000u);
+  std::vector<RowStore::RowCells> cells(rows.Size());
+  std::vector<std::array<std::u16string, 3>> shownOnRequest(rows.Size());
+  for (std::uint32_t row = 0; row < rows.Size(); ++row) {
+    cells[row] = rows.Cells(row);
+    for (int column = kColumnCount; column < kAllColumnCount; ++column)
+      shownOnRequest[row][column - kColumnCount] = rows.Cell(row, column);
+  }
+  auto cell = [&](std::uint32_t row, int column) {
+    return column < kColumnCount ? cells[row][column] : shownOnRequest[row][column - kColumnCount];
+  };
+  std::vector<std::uint32_t> shuffled(rows.Size());
+  std::iota(shuffled.begin(), shuffled.end(), 0u);
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  const std::vector<std::uint32_t> half(shuffled.begin(), shuffled.begin() + shuffled.size() / 2);
+  for (const char* locale : {"", "ru"}) {
+    const TextCollator collator(locale);
+    RowOrder rowOrder(collator);
+    ReadRowsDirectly(rowOrder, rows);
+    for (int column = 0; column < kAllColumnCount; ++column) {
+      std::vector<std::uint32_t> order = shuffled;
+      rowOrder.ColumnClick(order, cell, column);
+      EXPECT_EQ(order, TwoStableSorts(shuffled, cell, column, collator))
+          << "locale '" << locale << "', column " << column;
+    }
+    for (const SortChoice choice : {SortChoice{kColumnUnknown, SortDirection::kDescending, false},
+                                    SortChoice{kColumnFullHex, SortDirection::kDescending, false},
+                                    SortChoice{kColumnDecoded, SortDirection::kDescending, true}}) {
+      std::vector<std::uint32_t> order = half;  // a filtered list
+      rowOrder.SortFromMenu(order, cell, choice);
+      EXPECT_EQ(order, PlainMenuSort(half, cell, choice, collator))
+          << "locale '" << locale << "', column " << choice.column << " down"
+          << (choice.blocksTogether ? " in blocks" : " across blocks");
+    }
+  }
 }
 
 // A long list (made on two threads) in a shuffled display order, with block header rows, empty

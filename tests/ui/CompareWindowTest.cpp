@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSettings>
@@ -213,6 +214,58 @@ class CompareWindowTest : public QObject {
       QCOMPARE(window->Differences().MatchCount(), matches);
     }
     bar->SetMode(FindMode::kWords);
+  }
+
+  // Export writes the differences the list shows, in its order (the find bar's filter and a
+  // sort applied), and refuses to write over either dictionary.
+  void theExportWritesWhatTheListShowsAndSparesTheComparedFiles() {
+    UiFixture ui;
+    CompareWindow* window = Compare(ui, Pair("duplicate-removed-once"));
+    QVERIFY(window);
+    Click(*window, "allToggle");
+    Named<QAction>(*window, "findAction")->trigger();
+    auto* bar = Named<FindBar>(*window, "findBar");
+    bar->findEdit->setText(QStringLiteral("a"));
+    bar->onlyMatchingBox->click();
+    window->Differences().sort(1 + kColumnDecoded, Qt::DescendingOrder);
+    QCOMPARE(Words(*window), (QStringList{"grape", "date", "apple"}));
+    QTemporaryDir out;
+    QString chosen = out.filePath(QStringLiteral("differences.tsv"));
+    ui.Main().Hooks().chooseExportFile = [&](QWidget*, const QStringList&, int& index) {
+      index = 0;
+      return chosen;
+    };
+    auto* exportAction = Named<QAction>(*window, "exportDifferencesAction");
+    exportAction->trigger();
+    QFile exported(chosen);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QStringList words;
+    for (const QByteArray& line : exported.readAll().split('\n')) {
+      const QList<QByteArray> cells = line.split('\t');
+      if (cells.size() > 1 && cells[0] != "change" && cells[0] != "field")
+        words << QString::fromUtf8(cells[1]);
+    }
+    QCOMPARE(words, (QStringList{"grape", "date", "apple"}));
+
+    const QString fileA = ui.Main().ExaminedFile();
+    const QString fileB =
+        QDir::cleanPath(QFileInfo(fileA).dir().filePath(QStringLiteral("../phoneB/wdb.t9")));
+    QVERIFY(QFile::exists(fileB));
+    for (const QString& compared : {fileA, fileB}) {
+      QFile file(compared);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QByteArray before = file.readAll();
+      file.close();
+      chosen = compared;
+      exportAction->trigger();
+      QVERIFY(!ui.messages.empty());
+      QVERIFY2(ui.messages.back().text.contains(
+                   QStringLiteral("cannot be exported onto a file being compared")),
+               qPrintable(ui.messages.back().text));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(file.readAll(), before);
+    }
+    QCOMPARE(ui.messages.size(), std::size_t{2});
   }
 
   void aDoubleClickShowsTheRecordsBytesOfBothFiles() {

@@ -1,16 +1,20 @@
 #include "rows/RowOrder.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "format/LargeVector.h"
+#include "format/WdbLayout.h"
 #include "rows/Prefetch.h"
 #include "rows/RowStore.h"
 #include "rows/SymbolWeights.h"
@@ -54,12 +58,25 @@ bool IsIdentity(const std::vector<std::uint32_t>& order) {
 // otherwise the positions in display order.
 std::vector<std::uint32_t> PositionsByRow(const std::vector<std::uint32_t>& order, bool byRow) {
   const std::size_t n = order.size();
-  std::vector<std::uint32_t> positions(n);
+  std::vector<std::uint32_t> positions = LargeVector<std::uint32_t>(n);
   if (byRow)
     for (std::size_t i = 0; i < n; ++i) positions[order[i]] = static_cast<std::uint32_t>(i);
   else
     std::iota(positions.begin(), positions.end(), 0u);
   return positions;
+}
+
+// Puts `order` into the order of its positions' places, placeAt(i) for display position i, from
+// 0 to count - 1; positions of one place keep their order. Two passes of counting.
+template <typename PlaceAt>
+void OrderByPlaces(std::vector<std::uint32_t>& order, std::size_t count, PlaceAt&& placeAt) {
+  const std::size_t n = order.size();
+  std::vector<std::size_t> next(count + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) ++next[placeAt(i) + 1];
+  std::partial_sum(next.begin(), next.end(), next.begin());
+  std::vector<std::uint32_t> sorted = LargeVector<std::uint32_t>(n);
+  for (std::size_t i = 0; i < n; ++i) sorted[next[placeAt(i)]++] = order[i];
+  order.swap(sorted);
 }
 
 }  // namespace
@@ -120,23 +137,6 @@ void RowOrder::SortFromMenu(std::vector<std::uint32_t>& order, const CellText& c
 }
 
 namespace {
-
-// Lists with fewer rows than this are ordered on one thread.
-constexpr std::size_t kParallelRows = 1 << 15;
-
-// Sorts the two halves of a long list on two threads, then merges them; `less` must be a total
-// order, so the result is the one a single sort gives.
-template <typename Entry, typename Less>
-void SortOnTwoThreads(std::vector<Entry>& entries, Less less) {
-  if (entries.size() < kParallelRows) {
-    std::sort(entries.begin(), entries.end(), less);
-    return;
-  }
-  const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2);
-  RunOnTwoThreads([&] { std::sort(entries.begin(), middle, less); },
-                  [&] { std::sort(middle, entries.end(), less); });
-  std::inplace_merge(entries.begin(), middle, entries.end(), less);
-}
 
 // Sorts numbers in place: one pass moves each into the bucket of its top 11 bits, then the
 // buckets are sorted, those holding the first half of the numbers on this thread and the rest on
@@ -207,7 +207,12 @@ bool KeyLess(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
 class KeyArena {
  public:
   void Add(std::u16string_view text, const TextCollator& collator) {
-    collator.AppendSortKey(text, bytes_);
+    Add([&](std::vector<std::uint8_t>& out) { collator.AppendSortKey(text, out); });
+  }
+  // Adds the key that append(bytes) appends.
+  template <typename Append>
+  void Add(Append&& append) {
+    append(bytes_);
     if (bytes_.size() > UINT32_MAX) throw std::length_error("sort keys");
     start_.push_back(static_cast<std::uint32_t>(bytes_.size()));
   }
@@ -341,7 +346,7 @@ class RowOrder::PrefixSort {
 #pragma pack(pop)
 
   PrefixSort(const std::vector<std::uint32_t>& order, const CellText& cell, int column)
-      : order_(order), cell_(cell), column_(column), entries_(order.size()) {}
+      : order_(order), cell_(cell), column_(column), entries_(LargeVector<Entry>(order.size())) {}
 
   // Makes the prefixes of the cells at `positions`.
   void Fill(std::span<const std::uint32_t> positions, const TextCollator& collator) {
@@ -372,7 +377,7 @@ class RowOrder::PrefixSort {
         OrderByWholeKeys(first, last, collator);
       first = last;
     }
-    std::vector<std::uint32_t> sorted(entries_.size());
+    std::vector<std::uint32_t> sorted = LargeVector<std::uint32_t>(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) sorted[i] = order_[entries_[i].position];
     return sorted;
   }
@@ -400,57 +405,39 @@ class RowOrder::PrefixSort {
   std::vector<Entry> entries_;
 };
 
-// The order of the column "decoded" from the symbols' prepared weights. Each row becomes one
-// 64-bit entry: its rank in the top two bits, then as many of its key's first units as fit, a
+// The order of the column "decoded" from the symbols' prepared weights, or of a column of
+// numbers or bytes from the weights of the characters its cells are written with. Each row becomes
+// one 64-bit entry: its rank in the top two bits, then as many of its key's first units as fit, a
 // bit set when they do not hold the whole key, and its position in the low bits. Sorted as
 // numbers, the entries are in (rank, key, position) order wherever their keys are held whole: a
 // key held whole is never equal in its bits to another one but when the keys are equal, since
 // no unit is 0, and one that ends where the other is cut short is a part of it and the smaller
 // one. Only runs of entries that differ in their positions alone and cut their keys short have
-// their whole keys made. Rows whose cells are read instead (block header rows) are keyed by
-// their collation keys, a byte a unit; they are marked, and every word row plain or empty, so
-// the two kinds of key never meet.
+// their whole keys made. Rows whose cells are read instead (block header rows, in "decoded") are
+// keyed by their collation keys, a byte a unit; they must be marked, and the rows read by their
+// symbols plain or empty, so that the two kinds of key never meet.
 class RowOrder::SymbolSort {
  public:
-  SymbolSort(const std::vector<std::uint32_t>& order, const CellText& cell,
+  SymbolSort(const std::vector<std::uint32_t>& order, const CellText& cell, int column,
              const DecodedSymbols& words, const SymbolWeights& weights)
       : order_(order),
         cell_(cell),
+        column_(column),
         words_(words),
         weights_(weights),
         positionBits_(std::max(1, static_cast<int>(std::bit_width(order.size())))),
         keyBits_(64 - 3 - positionBits_),
-        entries_(order.size()) {}
+        entries_(LargeVector<std::uint64_t>(order.size())) {}
 
   // Makes the entries of the positions visit[first] to visit[last - 1], or first to last - 1
   // when `visit` is empty.
   void Fill(const std::vector<std::uint32_t>& visit, std::size_t first, std::size_t last,
             const TextCollator& collator) {
-    std::vector<std::uint16_t> indexes;
-    std::vector<std::uint8_t> key;
+    Scratch scratch;
     for (std::size_t k = first; k < last; ++k) {
       if (!visit.empty()) PrefetchSlots(visit, k, order_, entries_.data());
       const std::uint32_t i = visit.empty() ? static_cast<std::uint32_t>(k) : visit[k];
-      const std::uint32_t row = order_[i];
-      Units units(keyBits_);
-      Rank rank;
-      if (words_.indexesOf(row, indexes)) {
-        rank = indexes.empty() ? kEmpty : kPlain;
-        if (rank == kPlain && words_.symbols[indexes.front() - 1] == kMarker) mixed_ = true;
-        weights_.ForEachUnit(
-            indexes, [&units](std::uint16_t unit, unsigned bits) { return units.Add(unit, bits); });
-      } else {
-        const std::u16string text = cell_(row, kColumnDecoded);
-        rank = vorlex::RankOf(text, kColumnDecoded);
-        if (rank == kPlain) mixed_ = true;
-        key.clear();
-        if (rank != kEmpty) collator.AppendSortKey(text, key);
-        // The key's last byte, 0, ends it; every other byte is a unit.
-        for (std::size_t b = 0; b + 1 < key.size() && units.Add(key[b], 8); ++b) {
-        }
-      }
-      entries_[i] = std::uint64_t{rank} << 62 | units.Held() << (positionBits_ + 1) |
-                    std::uint64_t{units.Cut()} << positionBits_ | i;
+      entries_[i] = EntryOf(order_[i], i, 0, collator, scratch);
     }
   }
 
@@ -458,31 +445,138 @@ class RowOrder::SymbolSort {
   // as text that is not marked): the sort is then made from the cells.
   bool Mixed() const { return mixed_; }
 
-  // Sorts the positions and puts the row ids in their new order into `order`.
+  // Sorts the positions and puts the row ids in their new order into `order`. Runs of entries
+  // that share their units and cut their keys short take the next units of their keys, made in
+  // row order, and are sorted again, a few times; what still ties then is ordered by whole keys.
   void SortInto(std::vector<std::uint32_t>& order, const TextCollator& collator) {
     SortNumbers(entries_);
-    const std::uint64_t positionMask = (std::uint64_t{1} << positionBits_) - 1;
-    const std::uint64_t cutBit = std::uint64_t{1} << positionBits_;
-    for (std::size_t first = 0; first < entries_.size();) {
-      std::size_t last = first + 1;
-      const std::uint64_t common = entries_[first] & ~positionMask;
-      while (last < entries_.size() && (entries_[last] & ~positionMask) == common) ++last;
-      if (last - first > 1 && (common & cutBit) != 0) OrderByWholeKeys(first, last, collator);
-      first = last;
+    std::vector<Run> runs;
+    AddCutRuns({0, entries_.size()}, runs);
+    for (int round = 1; round <= kRounds && !runs.empty(); ++round) {
+      NextUnits(runs, round * keyBits_, collator);
+      std::vector<Run> stillCut;
+      for (const Run& run : runs) {
+        std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(run.first),
+                  entries_.begin() + static_cast<std::ptrdiff_t>(run.last));
+        AddCutRuns(run, stillCut);
+      }
+      runs.swap(stillCut);
     }
+    OverBothHalves(
+        runs.size(), collator,
+        [&](std::size_t, std::size_t first, std::size_t last, const TextCollator& halfCollator) {
+          for (std::size_t r = first; r < last; ++r)
+            OrderByWholeKeys(runs[r].first, runs[r].last, halfCollator);
+        });
+    const std::uint64_t positionMask = PositionMask();
     for (std::uint64_t& entry : entries_) entry = order_[entry & positionMask];
     std::transform(entries_.begin(), entries_.end(), order.begin(),
                    [](std::uint64_t row) { return static_cast<std::uint32_t>(row); });
   }
 
  private:
-  // The first units of a key, packed into `capacity` bits.
+  // Rounds of next units before the whole keys are made.
+  static constexpr int kRounds = 4;
+
+  // Entries [first, last).
+  struct Run {
+    std::size_t first;
+    std::size_t last;
+  };
+
+  // What making an entry reuses from one row to the next.
+  struct Scratch {
+    std::vector<std::uint16_t> indexes;
+    std::vector<std::uint8_t> key;
+  };
+
+  std::uint64_t PositionMask() const { return (std::uint64_t{1} << positionBits_) - 1; }
+
+  // The entry of the row at position i, its units taken from bit `skip` of its key on.
+  std::uint64_t EntryOf(std::uint32_t row, std::uint32_t i, int skip, const TextCollator& collator,
+                        Scratch& scratch) {
+    Units units(keyBits_, skip);
+    Rank rank;
+    if (words_.indexesOf(row, scratch.indexes)) {
+      rank = scratch.indexes.empty() ? kEmpty : kPlain;
+      if (rank == kPlain && words_.symbols[scratch.indexes.front() - 1] == kMarker) mixed_ = true;
+      weights_.ForEachUnit(scratch.indexes, [&units](std::uint16_t unit, unsigned bits) {
+        return units.Add(unit, bits);
+      });
+    } else {
+      const std::u16string text = cell_(row, column_);
+      rank = vorlex::RankOf(text, column_);
+      if (rank == kPlain) mixed_ = true;
+      scratch.key.clear();
+      if (rank != kEmpty) collator.AppendSortKey(text, scratch.key);
+      // The key's last byte, 0, ends it; every other byte is a unit.
+      for (std::size_t b = 0; b + 1 < scratch.key.size() && units.Add(scratch.key[b], 8); ++b) {
+      }
+    }
+    return std::uint64_t{rank} << 62 | units.Held() << (positionBits_ + 1) |
+           std::uint64_t{units.Cut()} << positionBits_ | i;
+  }
+
+  // Adds the runs of sorted entries within `within` that differ in their positions alone and
+  // cut their keys short.
+  void AddCutRuns(Run within, std::vector<Run>& runs) const {
+    const std::uint64_t positionMask = PositionMask();
+    const std::uint64_t cutBit = std::uint64_t{1} << positionBits_;
+    for (std::size_t first = within.first; first < within.last;) {
+      const std::uint64_t common = entries_[first] & ~positionMask;
+      std::size_t last = first + 1;
+      while (last < within.last && (entries_[last] & ~positionMask) == common) ++last;
+      if (last - first > 1 && (common & cutBit) != 0) runs.push_back({first, last});
+      first = last;
+    }
+  }
+
+  // Gives the entries of the runs the units of their keys from bit `skip` on. They are made in
+  // row order, which reads the records one after the other rather than all over the file.
+  void NextUnits(const std::vector<Run>& runs, int skip, const TextCollator& collator) {
+    const std::uint64_t positionMask = PositionMask();
+    std::uint32_t largestRow = 0;
+    for (const Run& run : runs)
+      for (std::size_t k = run.first; k < run.last; ++k)
+        largestRow = std::max(largestRow, order_[entries_[k] & positionMask]);
+    // Each entry to make as its row id in the top bits, which spreads them over the buckets of
+    // SortNumbers, and its place in `entries_` below; both fit, having at most 32 bits each.
+    const int entryBits = 64 - std::max(1, static_cast<int>(std::bit_width(largestRow)));
+    const std::uint64_t entryMask = (std::uint64_t{1} << entryBits) - 1;
+    std::vector<std::uint64_t> pending;
+    for (const Run& run : runs)
+      for (std::size_t k = run.first; k < run.last; ++k)
+        pending.push_back(std::uint64_t{order_[entries_[k] & positionMask]} << entryBits | k);
+    SortNumbers(pending);
+    OverBothHalves(
+        pending.size(), collator,
+        [&](std::size_t, std::size_t first, std::size_t last, const TextCollator& halfCollator) {
+          Scratch scratch;
+          for (std::size_t p = first; p < last; ++p) {
+            const std::size_t k = pending[p] & entryMask;
+            const auto i = static_cast<std::uint32_t>(entries_[k] & positionMask);
+            entries_[k] = EntryOf(static_cast<std::uint32_t>(pending[p] >> entryBits), i, skip,
+                                  halfCollator, scratch);
+          }
+        });
+  }
+
+  // The units of a key from bit `skip` on, packed into `capacity` bits.
   class Units {
    public:
-    explicit Units(int capacity) : capacity_(capacity) {}
+    Units(int capacity, int skip) : capacity_(capacity), skip_(skip) {}
     // Adds a unit; false once the bits are full.
     bool Add(std::uint32_t unit, unsigned bits) {
-      const int width = static_cast<int>(bits);
+      int width = static_cast<int>(bits);
+      if (skip_ > 0) {  // the unit lies before the bits kept, or only its last bits are kept
+        if (skip_ >= width) {
+          skip_ -= width;
+          return true;
+        }
+        width -= skip_;
+        unit &= (std::uint32_t{1} << width) - 1;
+        skip_ = 0;
+      }
       if (used_ + width <= capacity_) {
         held_ = held_ << width | unit;
         used_ += width;
@@ -499,6 +593,7 @@ class RowOrder::SymbolSort {
 
    private:
     int capacity_;
+    int skip_;
     int used_ = 0;
     std::uint64_t held_ = 0;
     bool cut_ = false;
@@ -508,19 +603,19 @@ class RowOrder::SymbolSort {
   // whole keys; they are in position order, so a stable sort keeps equal words in it.
   void OrderByWholeKeys(std::size_t first, std::size_t last, const TextCollator& collator) {
     const std::uint64_t positionMask = (std::uint64_t{1} << positionBits_) - 1;
-    std::vector<std::vector<std::uint8_t>> keys(last - first);
+    KeyArena keys;
     std::vector<std::uint16_t> indexes;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      const std::uint32_t row = order_[entries_[first + k] & positionMask];
+    for (std::size_t k = first; k < last; ++k) {
+      const std::uint32_t row = order_[entries_[k] & positionMask];
       if (words_.indexesOf(row, indexes))
-        weights_.AppendKey(indexes, keys[k]);
+        keys.Add([&](std::vector<std::uint8_t>& out) { weights_.AppendKey(indexes, out); });
       else
-        collator.AppendSortKey(cell_(row, kColumnDecoded), keys[k]);
+        keys.Add(cell_(row, column_), collator);
     }
-    std::vector<std::uint32_t> byKey(keys.size());
+    std::vector<std::uint32_t> byKey(last - first);
     std::iota(byKey.begin(), byKey.end(), 0u);
     std::stable_sort(byKey.begin(), byKey.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-      return KeyLess(keys[a], keys[b]);
+      return KeyLess(keys.Key(a), keys.Key(b));
     });
     std::vector<std::uint64_t> run(entries_.begin() + static_cast<std::ptrdiff_t>(first),
                                    entries_.begin() + static_cast<std::ptrdiff_t>(last));
@@ -529,6 +624,7 @@ class RowOrder::SymbolSort {
 
   const std::vector<std::uint32_t>& order_;
   const CellText& cell_;
+  int column_;
   const DecodedSymbols& words_;
   const SymbolWeights& weights_;
   int positionBits_;
@@ -551,7 +647,7 @@ void SortByKeys(std::vector<std::uint32_t>& order, KeyOf&& keyOf) {
 #pragma pack(pop)
   const std::size_t n = order.size();
   const std::vector<std::uint32_t> visit = PositionsByRow(order, IsPermutation(order));
-  std::vector<Entry> entries(n);
+  std::vector<Entry> entries = LargeVector<Entry>(n);
   auto fill = [&](std::size_t first, std::size_t last) {
     for (std::size_t k = first; k < last; ++k) {
       PrefetchSlots(visit, k, order, entries.data());
@@ -566,7 +662,7 @@ void SortByKeys(std::vector<std::uint32_t>& order, KeyOf&& keyOf) {
   SortOnTwoThreads(entries, [](const Entry& a, const Entry& b) {
     return a.key != b.key ? a.key < b.key : a.position < b.position;
   });
-  std::vector<std::uint32_t> sorted(n);
+  std::vector<std::uint32_t> sorted = LargeVector<std::uint32_t>(n);
   for (std::size_t i = 0; i < n; ++i) sorted[i] = order[entries[i].position];
   order.swap(sorted);
 }
@@ -580,20 +676,118 @@ void RowOrder::SortByNumbers(std::vector<std::uint32_t>& order, const CellText& 
 
 // Block by block in block order, each block's own row ("# in blk" 000) before its word rows.
 void RowOrder::GroupByBlock(std::vector<std::uint32_t>& order, const CellText& cell) const {
+  if (blockPlaces_) {
+    SortByBlockPlaces(order, cell, true);
+    return;
+  }
   SortByKeys(order, [&](std::uint32_t row) {
     const bool blockHeader = NumberKey(cell(row, kColumnInBlock), kColumnInBlock) == 1;
     return NumberKey(cell(row, kColumnBlock), kColumnBlock) * 2 + (blockHeader ? 0 : 1);
   });
 }
 
+namespace {
+
+// The characters that the cells of the columns of numbers and bytes are written with: the
+// digits, the hex digits, the space between two bytes and the "--" of a block's own row.
+constexpr std::u16string_view kDigitCellSymbols = u"0123456789ABCDEF -";
+
+// The index (from 1) of a character in kDigitCellSymbols; 0 for any other.
+std::uint8_t DigitIndex(char16_t character) {
+  static constexpr std::array<std::uint8_t, 128> kIndexOf = [] {
+    std::array<std::uint8_t, 128> indexOf{};
+    for (std::size_t k = 0; k < kDigitCellSymbols.size(); ++k)
+      indexOf[kDigitCellSymbols[k]] = static_cast<std::uint8_t>(k + 1);
+    return indexOf;
+  }();
+  return character < kIndexOf.size() ? kIndexOf[character] : 0;
+}
+
+bool HasDigitCells(int column) {
+  return column == kColumnNumber || column == kColumnInBlock || column == kColumnUnknown ||
+         column == kColumnFullHex || column == kColumnLetters || column == kColumnOffset ||
+         column == kColumnBytes;
+}
+
+// The cells of such a column as indexes into kDigitCellSymbols, so that a sort makes each key
+// from the characters' prepared weights instead of collating the cell; a cell with any other
+// character is read as text. The spaces of the byte columns are left out: every cell there puts
+// one after each byte, so two cells hold their spaces in the same places up to where they differ
+// or one ends, and the keys without them order the cells alike in fewer units.
+RowOrder::DecodedSymbols DigitCells(const RowOrder::CellText& cell, int column) {
+  const bool bytes = column == kColumnFullHex || column == kColumnUnknown;
+  return {std::u16string(kDigitCellSymbols),
+          [&cell, column, bytes](std::uint32_t row, std::vector<std::uint16_t>& indexes) {
+            indexes.clear();
+            for (const char16_t character : cell(row, column)) {
+              const std::uint8_t index = DigitIndex(character);
+              if (index == 0) return false;
+              if (!(bytes && character == u' ')) indexes.push_back(index);
+            }
+            return true;
+          }};
+}
+
+}  // namespace
+
 // A stable sort whose less-than is "compare < 0". Each cell's rank and collation key are made
 // once, in row order where it can, so the sort compares bytes instead of collating texts again
-// and again. A column of few different texts is ordered in one linear pass; any other by its key
-// prefixes.
+// and again. The passes by block read one cell a block; "decoded" and the columns of numbers and
+// bytes make their keys from prepared weights where the collator allows it. A column of few
+// different texts is ordered in one linear pass; any other by its key prefixes.
 void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) const {
+  if (sortColumn_ == kColumnBlock && blockPlaces_) {
+    SortByBlockPlaces(order, cell, false);
+    return;
+  }
   const bool byRow = IsPermutation(order);
-  if (sortColumn_ == kColumnDecoded && decodedSymbols_ && SortBySymbols(order, byRow, cell)) return;
-  if (!SortByFewKeys(order, byRow, cell)) SortByPrefixes(order, byRow, cell);
+  if (sortColumn_ == kColumnDecoded && decodedSymbols_ &&
+      SortBySymbols(order, byRow, cell, *decodedSymbols_))
+    return;
+  if (const CellBytes& bytes = CellBytesOfColumn(sortColumn_);
+      bytes && SortByCellBytes(order, PositionsByRow(order, byRow), bytes, collator_))
+    return;
+  if (SortByFewKeys(order, byRow, cell)) return;
+  if (HasDigitCells(sortColumn_) &&
+      SortBySymbols(order, byRow, cell, DigitCells(cell, sortColumn_)))
+    return;
+  SortByPrefixes(order, byRow, cell);
+}
+
+// Orders by the rows' blocks, each block's "blk" cell read from one of its rows: by the compare
+// rule of that cell or, for `ownRowFirst`, by its value with the block's own row first.
+void RowOrder::SortByBlockPlaces(std::vector<std::uint32_t>& order, const CellText& cell,
+                                 bool ownRowFirst) const {
+  const std::size_t n = order.size();
+  std::vector<std::uint32_t> places = LargeVector<std::uint32_t>(n);
+  std::uint32_t largest = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    largest = std::max(largest, places[i] = blockPlaces_(order[i]));
+  // One row of each block that has rows in `order`.
+  std::vector<std::optional<std::uint32_t>> sample(largest / 2 + 1);
+  for (std::size_t i = 0; i < n; ++i)
+    if (!sample[places[i] >> 1]) sample[places[i] >> 1] = order[i];
+  struct Block {
+    std::uint32_t place;
+    std::u16string cell;
+  };
+  std::vector<Block> blocks;
+  for (std::uint32_t b = 0; b < sample.size(); ++b)
+    if (sample[b]) blocks.push_back({b, cell(*sample[b], kColumnBlock)});
+  const auto less = [&](const Block& a, const Block& b) {
+    return ownRowFirst ? NumberKey(a.cell, kColumnBlock) < NumberKey(b.cell, kColumnBlock)
+                       : CompareCells(a.cell, b.cell, kColumnBlock, collator_) < 0;
+  };
+  std::stable_sort(blocks.begin(), blocks.end(), less);
+  // Blocks that compare equal share a rank; a rank takes two places, the block's own rows first.
+  std::vector<std::uint32_t> rank(sample.size());
+  for (std::size_t k = 0; k < blocks.size(); ++k)
+    rank[blocks[k].place] = k > 0 && !less(blocks[k - 1], blocks[k])
+                                ? rank[blocks[k - 1].place]
+                                : static_cast<std::uint32_t>(k);
+  OrderByPlaces(order, 2 * blocks.size(), [&](std::size_t i) {
+    return 2 * rank[places[i] >> 1] + (ownRowFirst ? places[i] & 1 : 0);
+  });
 }
 
 // Orders the positions by the place of their keys, counted in one pass; false without a change
@@ -625,12 +819,7 @@ bool RowOrder::SortByFewKeys(std::vector<std::uint32_t>& order, bool byRow,
     if (i + kVisitAhead < n) PrefetchMemory(keyAt.data() + visits.Of(i + kVisitAhead));
     return place[keyAt[visits.Of(i)]];
   };
-  std::vector<std::size_t> next(tables[0].Count() + 1, 0);
-  for (std::size_t i = 0; i < n; ++i) ++next[placeAt(i) + 1];
-  std::partial_sum(next.begin(), next.end(), next.begin());
-  std::vector<std::uint32_t> sorted(n);
-  for (std::size_t i = 0; i < n; ++i) sorted[next[placeAt(i)]++] = order[i];
-  order.swap(sorted);
+  OrderByPlaces(order, tables[0].Count(), placeAt);
   return true;
 }
 
@@ -650,14 +839,14 @@ void RowOrder::SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow,
 
 // Orders the column "decoded" by keys made from the symbols' prepared weights; false without a
 // change when the collator does not allow them or a row's cell does not fit them.
-bool RowOrder::SortBySymbols(std::vector<std::uint32_t>& order, bool byRow,
-                             const CellText& cell) const {
+bool RowOrder::SortBySymbols(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell,
+                             const DecodedSymbols& words) const {
   const std::unique_ptr<const SymbolWeights> weights =
-      SymbolWeights::Prepare(decodedSymbols_->symbols, collator_);
+      SymbolWeights::Prepare(words.symbols, collator_);
   if (!weights) return false;
   std::vector<std::uint32_t> visit;
   if (!IsIdentity(order)) visit = PositionsByRow(order, byRow);
-  SymbolSort sort(order, cell, *decodedSymbols_, *weights);
+  SymbolSort sort(order, cell, sortColumn_, words, *weights);
   OverBothHalves(order.size(), collator_,
                  [&](std::size_t, std::size_t first, std::size_t last,
                      const TextCollator& collator) { sort.Fill(visit, first, last, collator); });
@@ -665,6 +854,78 @@ bool RowOrder::SortBySymbols(std::vector<std::uint32_t>& order, bool byRow,
   std::vector<std::uint32_t>().swap(visit);
   sort.SortInto(order, collator_);
   return true;
+}
+
+CellBytes CellBytesOf(const RowStore& rows, int column) {
+  const bool unknown = column == kColumnUnknown;
+  return [&rows, unknown](std::uint32_t id, std::span<const std::uint8_t>& bytes) {
+    const auto [row, source] = rows.RowWithSource(id);
+    if (row.blockHeader) return false;  // "--"
+    // The bytes the cell shows: the whole record, or its header after the first byte.
+    const std::uint32_t first = unknown ? row.start + 1 : row.start;
+    const std::uint32_t last = unknown ? std::min(row.start + kRecordHeaderSize, row.end) : row.end;
+    bytes = std::span(source->ByteAddress(first), last - first);
+    return true;
+  };
+}
+
+void RowOrder::SetCellBytes(int column, CellBytes bytes) {
+  if (column == kColumnFullHex)
+    fullHexBytes_ = std::move(bytes);
+  else if (column == kColumnUnknown)
+    unknownBytes_ = std::move(bytes);
+  else
+    throw std::invalid_argument("not a byte column");
+}
+
+const CellBytes& RowOrder::CellBytesOfColumn(int column) const {
+  static const CellBytes kNone;
+  return column == kColumnFullHex   ? fullHexBytes_
+         : column == kColumnUnknown ? unknownBytes_
+                                    : kNone;
+}
+
+RowOrder::BlockPlaces BlockPlacesOf(const RowStore& rows) {
+  std::vector<std::uint32_t> ownRow;  // the row id of each block's own row
+  std::size_t next = 0;
+  for (const BlockRows& block : rows.Blocks()) {
+    ownRow.push_back(static_cast<std::uint32_t>(next));
+    next += 1 + block.records;
+  }
+  return [ownRow = std::move(ownRow)](std::uint32_t row) {
+    const auto block = std::upper_bound(ownRow.begin(), ownRow.end(), row) - 1;
+    return static_cast<std::uint32_t>(block - ownRow.begin()) << 1 | (row != *block ? 1u : 0u);
+  };
+}
+
+void ReadRowsDirectly(RowOrder& order, const RowStore& rows, const std::function<void()>& onRead) {
+  const auto counted = [&onRead](std::optional<RowOrder::DecodedSymbols> symbols) {
+    if (symbols && onRead)
+      symbols->indexesOf = [onRead, indexesOf = std::move(symbols->indexesOf)](
+                               std::uint32_t row, std::vector<std::uint16_t>& indexes) {
+        onRead();
+        return indexesOf(row, indexes);
+      };
+    return symbols;
+  };
+  order.SetDecodedSymbols(counted(DecodedSymbolsOf(rows)));
+  for (const int column : {kColumnFullHex, kColumnUnknown}) {
+    CellBytes bytes = CellBytesOf(rows, column);
+    if (onRead)
+      bytes = [onRead, bytes = std::move(bytes)](std::uint32_t row,
+                                                 std::span<const std::uint8_t>& shown) {
+        onRead();
+        return bytes(row, shown);
+      };
+    order.SetCellBytes(column, std::move(bytes));
+  }
+  RowOrder::BlockPlaces places = BlockPlacesOf(rows);
+  if (onRead)
+    places = [onRead, places = std::move(places)](std::uint32_t row) {
+      onRead();
+      return places(row);
+    };
+  order.SetBlockPlaces(std::move(places));
 }
 
 std::optional<RowOrder::DecodedSymbols> DecodedSymbolsOf(const RowStore& rows) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rows/CellBytesSort.h"
 #include "rows/TextCollator.h"
 #include "rows/WordRow.h"
 
@@ -56,12 +57,23 @@ class RowOrder {
     std::function<bool(std::uint32_t row, std::vector<std::uint16_t>& indexes)> indexesOf;
   };
 
+  // The place of a row's block among the blocks, doubled, plus 1 for a word row and 0 for the
+  // block's own row: the rows of one block show the same "blk" cell, so the passes that order by
+  // block read one cell a block instead of one a row. Like CellText it must be safe to call
+  // concurrently.
+  using BlockPlaces = std::function<std::uint32_t(std::uint32_t row)>;
+
   explicit RowOrder(const TextCollator& collator) : collator_(collator) {}
 
   // Sorts by "decoded" read the words through `symbols` from now on; nothing: through the cells.
   void SetDecodedSymbols(std::optional<DecodedSymbols> symbols) {
     decodedSymbols_ = std::move(symbols);
   }
+  // Sorts by a byte column ("full hex", "unknown") read its cells' bytes through `bytes` from
+  // now on; nothing: through the cells.
+  void SetCellBytes(int column, CellBytes bytes);
+  // Passes by block read the rows' blocks through `places` from now on; nothing: the cells.
+  void SetBlockPlaces(BlockPlaces places) { blockPlaces_ = std::move(places); }
 
   // One column click over `order` (row ids in display order): sets SortColumn to column, sorts,
   // sets it to 1 and sorts again. Each sort is stable with "compare < 0" as its less-than.
@@ -87,15 +99,37 @@ class RowOrder {
   void GroupByBlock(std::vector<std::uint32_t>& order, const CellText& cell) const;
   bool SortByFewKeys(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
   void SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
-  bool SortBySymbols(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
+  bool SortBySymbols(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell,
+                     const DecodedSymbols& words) const;
+  const CellBytes& CellBytesOfColumn(int column) const;
+  void SortByBlockPlaces(std::vector<std::uint32_t>& order, const CellText& cell,
+                         bool ownRowFirst) const;
 
   const TextCollator& collator_;
   int sortColumn_ = 0;
   std::optional<DecodedSymbols> decodedSymbols_;
+  CellBytes fullHexBytes_;
+  CellBytes unknownBytes_;
+  BlockPlaces blockPlaces_;
 };
 
 // The decoded words of `rows` for RowOrder::SetDecodedSymbols; nothing when the blocks were
 // decoded with different symbol texts. `rows` must outlive its use.
 std::optional<RowOrder::DecodedSymbols> DecodedSymbolsOf(const RowStore& rows);
+
+// The bytes of a byte column's cells ("full hex", "unknown") read from the records of `rows`, for
+// RowOrder::SetCellBytes. `rows` must outlive its use.
+CellBytes CellBytesOf(const RowStore& rows, int column);
+
+// The block places of `rows` for RowOrder::SetBlockPlaces, as they stand now: a later Open needs
+// new ones.
+RowOrder::BlockPlaces BlockPlacesOf(const RowStore& rows);
+
+// Lets `order` read `rows` without making their cells wherever it can: the decoded words by their
+// symbols, the byte columns by their bytes and the blocks by their places. `onRead`, when given,
+// is called before each such read of a row (a sort's progress); it must be safe to call
+// concurrently.
+void ReadRowsDirectly(RowOrder& order, const RowStore& rows,
+                      const std::function<void()>& onRead = {});
 
 }  // namespace vorlex

@@ -34,6 +34,11 @@ class SymbolWeights {
   template <typename OnUnit>
   void ForEachUnit(std::span<const std::uint16_t> indexes, OnUnit&& onUnit) const;
 
+  // The ranks of the primary weights of symbol index i (from 1), in order.
+  std::span<const std::uint16_t> PrimaryRanks(std::size_t index) const {
+    return primaries_.Of(index);
+  }
+
   // Appends the whole key as bytes, each unit in one byte or, when its level needs more than 8
   // bits, in two (high byte first): keys compare bytewise as the words collate.
   void AppendKey(std::span<const std::uint16_t> indexes, std::vector<std::uint8_t>& out) const;

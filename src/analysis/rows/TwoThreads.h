@@ -2,8 +2,11 @@
 // Work split over the machine's two cores: one half on the calling thread, the other on a
 // thread of its own.
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <thread>
+#include <vector>
 
 namespace vorlex {
 
@@ -27,6 +30,23 @@ void RunOnTwoThreads(First&& first, Second&& second) {
   }
   other.join();
   if (failure) std::rethrow_exception(failure);
+}
+
+// Lists with fewer rows than this are ordered on one thread.
+inline constexpr std::size_t kParallelRows = 1 << 15;
+
+// Sorts the two halves of a long list on two threads, then merges them; `less` must be a total
+// order, so the result is the one a single sort gives.
+template <typename Entry, typename Less>
+void SortOnTwoThreads(std::vector<Entry>& entries, Less less) {
+  if (entries.size() < kParallelRows) {
+    std::sort(entries.begin(), entries.end(), less);
+    return;
+  }
+  const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2);
+  RunOnTwoThreads([&] { std::sort(entries.begin(), middle, less); },
+                  [&] { std::sort(middle, entries.end(), less); });
+  std::inplace_merge(entries.begin(), middle, entries.end(), less);
 }
 
 }  // namespace vorlex

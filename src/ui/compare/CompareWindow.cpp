@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "DiffWriter.h"
 #include "common/BusyCursor.h"
@@ -31,6 +32,7 @@
 #include "text/TextFormat.h"
 #include "wordlist/FindBar.h"
 #include "wordlist/ReportListKeys.h"
+#include "wordlist/RowsExport.h"
 #include "wordlist/WordListView.h"
 #include "writers/SafeFileWriter.h"
 #include "writers/Utf8Output.h"
@@ -345,12 +347,17 @@ void CompareWindow::ExportDifferences() {
   if (!chooser) return;
   const QString fileName = chooser(this, filters, exportFilter_);
   if (fileName.isEmpty()) return;  // cancelled
+  // Writing over either dictionary would destroy what is being compared.
+  if (RowsExport::SameFile(fileName, main_.ExaminedFile()) ||
+      RowsExport::SameFile(fileName, second_->FileName()))
+    throw std::runtime_error(
+        Tr(N_("The differences cannot be exported onto a file being compared")).toStdString());
+  findBar_->Settle();
   const BusyCursor busy;
-  // The differences the list shows, in the comparison's order, with every header field.
+  // The differences the list shows, in its order, with every header field.
   DictionaryComparison shown{comparison_.fields, {}, comparison_.counts};
-  for (const WordDifference& difference : comparison_.words)
-    if (model_->ShownChanges() & DifferenceModel::Bit(difference.change))
-      shown.words.push_back(difference);
+  for (int row = 0; row < model_->ShownRows(); ++row)
+    shown.words.push_back(model_->Difference(row));
   auto error = [](const QString& failure) {
     return failure.isEmpty() ? std::nullopt : std::optional(failure.toStdU16String());
   };

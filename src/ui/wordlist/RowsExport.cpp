@@ -31,13 +31,13 @@ constexpr std::array<ExportType, 4> kTypes = {{
   throw std::runtime_error(message.toStdString());
 }
 
-bool SameFile(const QString& a, const QString& b) {
+}  // namespace
+
+bool RowsExport::SameFile(const QString& a, const QString& b) {
   if (a.isEmpty() || b.isEmpty()) return false;
   std::error_code error;
   return std::filesystem::equivalent(ToFilePath(a), ToFilePath(b), error) && !error;
 }
-
-}  // namespace
 
 QStringList RowsExport::Filters() {
   QStringList filters;

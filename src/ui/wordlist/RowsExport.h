@@ -31,6 +31,9 @@ class RowsExport {
   // since the user named that file on purpose, and the filter's format is written into it.
   static Target TargetFor(const QString& typed, int filterIndex);
 
+  // Whether two names lead to one file (false when either is empty or missing).
+  static bool SameFile(const QString& a, const QString& b);
+
   // Writes the rows; refuses to write onto `examinedFile`. Throws std::runtime_error with the
   // message to show ("Cannot write PATH: REASON").
   static void Write(const QString& target, RowsFormat format, const RowStore& rows,

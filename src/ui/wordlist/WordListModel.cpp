@@ -208,7 +208,7 @@ int WordListModel::MatchNumber(int row) const {
 }
 
 void WordListModel::ColumnClick(int column) {
-  rowOrder_.SetDecodedSymbols(DecodedSymbolsOf(rows_));
+  ReadRowsDirectly(rowOrder_, rows_);
   Reorder([this, column](std::vector<std::uint32_t>& order) {
     rowOrder_.ColumnClick(
         order, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, column);
@@ -217,7 +217,7 @@ void WordListModel::ColumnClick(int column) {
 }
 
 void WordListModel::SortFromMenu(SortChoice choice) {
-  rowOrder_.SetDecodedSymbols(DecodedSymbolsOf(rows_));
+  ReadRowsDirectly(rowOrder_, rows_);
   Reorder([this, choice](std::vector<std::uint32_t>& order) {
     rowOrder_.SortFromMenu(
         order, [this](std::uint32_t id, int c) { return rows_.Cell(id, c); }, choice);

@@ -53,6 +53,16 @@ struct SortAbandoned {};
 // Cells counted before the count is published, so that two threads do not share it per cell.
 constexpr std::size_t kCountCellsEvery = 1024;
 
+// Counts one row read for the sort's progress: a cell, a word's symbols or a row's block. Throws
+// SortAbandoned once the task is abandoned.
+void CountRowRead(BackgroundTask& task) {
+  thread_local std::size_t read = 0;
+  if (++read % kCountCellsEvery == 0) {
+    task.Advance(kCountCellsEvery);
+    if (task.Abandoned()) throw SortAbandoned();
+  }
+}
+
 // Sorts `order` (row ids of `rows`) with `sort` on a task's thread, with a collator of its own
 // (the model's stays with the interface thread), making cells through the rows alone; the
 // column the sort ordered by last goes to `sortColumn`.
@@ -64,13 +74,10 @@ BackgroundTask::Work SortWork(const RowStore& rows, std::vector<std::uint32_t>& 
     const TextCollator collator;
     RowOrder rowOrder(collator);
     const RowOrder::CellText cell = [&task, &rows](std::uint32_t row, int column) {
-      thread_local std::size_t made = 0;
-      if (++made % kCountCellsEvery == 0) {
-        task.Advance(kCountCellsEvery);
-        if (task.Abandoned()) throw SortAbandoned();
-      }
+      CountRowRead(task);
       return rows.Cell(row, column);
     };
+    ReadRowsDirectly(rowOrder, rows, [&task] { CountRowRead(task); });
     sort(rowOrder, order, cell);
     sortColumn = rowOrder.SortColumn();
   };
@@ -356,7 +363,7 @@ bool WordListPane::SortInBackground(const std::function<void(RowOrder&, std::vec
   runningSort_ = &job;
   const QMetaObject::Connection abandon =
       connect(words_, &WordListModel::RowsAboutToChange, this, [&job] { job.Abandon(); });
-  // A sort makes each cell about twice: once for its column, once for the block pass.
+  // A sort reads each row about twice: once for its column, once for the block pass.
   const std::uint64_t expected = 2 * static_cast<std::uint64_t>(words_->Rows().Size());
   const QString label = Tr(N_("Sorting the rows…"));
   // Events are handled at least once, so that whatever waits (an Open) meets the sort running.
