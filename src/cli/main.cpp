@@ -17,7 +17,7 @@
 #include "format/Analysis.h"
 #include "format/AnalysisError.h"
 #include "format/FileReader.h"
-#include "format/LargeVector.h"
+#include "format/LargePageAllocator.h"
 #include "format/RecordedOutputs.h"
 #include "rows/RowOrder.h"
 #include "rows/TextCollator.h"

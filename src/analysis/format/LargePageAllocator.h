@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "format/ByteImage.h"
 
@@ -29,8 +29,7 @@ class LargePageAllocator {
     const std::size_t bytes = count * sizeof(T);
     if (bytes < kLargePage) return static_cast<T*>(::operator new(bytes));
     const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void* memory = std::aligned_alloc(kLargePage, rounded);
-    if (memory == nullptr) throw std::bad_alloc();
+    void* memory = ::operator new (rounded, std::align_val_t{kLargePage});
     PreferLargePages(memory, rounded);
     return static_cast<T*>(memory);
   }
@@ -38,7 +37,7 @@ class LargePageAllocator {
     if (count * sizeof(T) < kLargePage)
       ::operator delete(items);
     else
-      std::free(items);
+      ::operator delete (items, std::align_val_t{kLargePage});
   }
 
   template <typename U>
@@ -49,5 +48,21 @@ class LargePageAllocator {
  private:
   static constexpr std::size_t kLargePage = std::size_t{2} << 20;
 };
+
+// An array of that kind.
+template <typename T>
+using LargeArray = std::vector<T, LargePageAllocator<T>>;
+
+// A vector of n value-initialised elements with the usual allocator, for arrays handed on as
+// std::vector (a display order): its memory is offered large pages before anything touches it,
+// which backs the 2 MB pages that lie wholly inside it.
+template <typename T>
+std::vector<T> LargeVector(std::size_t n) {
+  std::vector<T> items;
+  items.reserve(n);
+  PreferLargePages(items.data(), n * sizeof(T));
+  items.resize(n);
+  return items;
+}
 
 }  // namespace vorlex

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "format/LargeVector.h"
+#include "format/LargePageAllocator.h"
 #include "rows/SymbolWeights.h"
 #include "rows/TextCollator.h"
 #include "rows/TwoThreads.h"
@@ -102,12 +102,12 @@ bool BytesLess(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
 // Sorts entries, which are in position order, by their prefixes, keeping equal ones in position
 // order: one stable pass of counting per prefix byte, from the last to the first, leaving out
 // the bytes in which all entries agree.
-void SortByPrefixes(std::vector<Entry>& entries) {
+void SortByPrefixes(LargeArray<Entry>& entries) {
   constexpr int kBytes = sizeof(std::uint64_t);
   std::array<std::array<std::size_t, 256>, kBytes> counts{};
   for (const Entry& entry : entries)
     for (int b = 0; b < kBytes; ++b) ++counts[b][entry.prefix >> (8 * b) & 0xFF];
-  std::vector<Entry> moved = LargeVector<Entry>(entries.size());
+  LargeArray<Entry> moved(entries.size());
   for (int b = 0; b < kBytes; ++b) {
     std::array<std::size_t, 256>& next = counts[b];
     if (entries.empty() || next[entries.front().prefix >> (8 * b) & 0xFF] == entries.size())
@@ -129,8 +129,8 @@ class CellBytesSort {
       : order_(order),
         bytesOf_(bytesOf),
         ranks_(ranks),
-        entries_(LargeVector<Entry>(order.size())),
-        kinds_(LargeVector<Kind>(order.size())) {}
+        entries_(order.size()),
+        kinds_(order.size()) {}
 
   // Reads the cells of the positions visit[first] to visit[last - 1].
   void Fill(std::span<const std::uint32_t> visit, std::size_t first, std::size_t last) {
@@ -215,8 +215,8 @@ class CellBytesSort {
   const std::vector<std::uint32_t>& order_;
   const CellBytes& bytesOf_;
   const ByteRanks& ranks_;
-  std::vector<Entry> entries_;  // by position until sorted
-  std::vector<Kind> kinds_;     // by position
+  LargeArray<Entry> entries_;  // by position until sorted
+  LargeArray<Kind> kinds_;     // by position
 };
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "format/LargeVector.h"
+#include "format/LargePageAllocator.h"
 #include "format/WdbLayout.h"
 #include "rows/Prefetch.h"
 #include "rows/RowStore.h"
