@@ -70,11 +70,6 @@ WordPairing::WordPairing(const RowStore& a, const RowStore& b) : a_(a), b_(b) {
   }
   RunOnTwoThreads([this] { HashWords(a_, entriesA_, kDone | kNone); },
                   [this] { HashWords(b_, entriesB_, kDone | kNone); });
-  std::size_t firstRow = 0;
-  for (const BlockRows& block : b.Blocks()) {
-    firstWordB_.push_back(firstRow + 1);
-    firstRow += 1 + block.records;
-  }
   partsA_ = std::make_unique_for_overwrite<std::uint8_t[]>(a.Size());
   std::vector<std::size_t> rowsOfPart(parts, 0);
   for (const std::uint32_t entry : entriesB_)
@@ -186,15 +181,16 @@ WordPairing::Slot& WordPairing::Find(Worker& worker, Sought& sought, std::uint32
 
 RowStore::SourcedRow WordPairing::RowOfB(Worker& worker, std::uint32_t row) const {
   const std::span<const BlockRows> blocks = b_.Blocks();
+  const std::span<const std::size_t> ownRows = b_.OwnRows();  // word rows follow their block's
   std::size_t k = worker.blockB;
-  if (row < firstWordB_[k] || row >= firstWordB_[k] + blocks[k].records) {
-    k = static_cast<std::size_t>(std::upper_bound(firstWordB_.begin(), firstWordB_.end(), row) -
-                                 firstWordB_.begin()) -
+  if (row <= ownRows[k] || row > ownRows[k] + blocks[k].records) {
+    k = static_cast<std::size_t>(std::upper_bound(ownRows.begin(), ownRows.end(), row) -
+                                 ownRows.begin()) -
         1;
     worker.blockB = k;
   }
   const BlockRows& block = blocks[k];
-  RowStore::SourcedRow found{RecordRow(block, row - firstWordB_[k]), block.source.get()};
+  RowStore::SourcedRow found{RecordRow(block, row - ownRows[k] - 1), block.source.get()};
   found.row.block = static_cast<std::uint8_t>(block.index->Block());
   return found;
 }

@@ -123,7 +123,6 @@ class WordPairing {
   // writes only those of its own parts, atomically.
   Entries entriesA_;
   Entries entriesB_;
-  std::vector<std::size_t> firstWordB_;  // the row id of the first word row of each block of B
   // By A's row id: the PairedPart bits in which a paired record differs from its partner, compared
   // while both records are at hand; written for the paired rows only.
   std::unique_ptr<std::uint8_t[]> partsA_;

@@ -602,7 +602,7 @@ class RowOrder::SymbolSort {
   // Orders entries [first, last), which share their units and cut their keys short, by their
   // whole keys; they are in position order, so a stable sort keeps equal words in it.
   void OrderByWholeKeys(std::size_t first, std::size_t last, const TextCollator& collator) {
-    const std::uint64_t positionMask = (std::uint64_t{1} << positionBits_) - 1;
+    const std::uint64_t positionMask = PositionMask();
     KeyArena keys;
     std::vector<std::uint16_t> indexes;
     for (std::size_t k = first; k < last; ++k) {
@@ -688,9 +688,9 @@ void RowOrder::GroupByBlock(std::vector<std::uint32_t>& order, const CellText& c
 
 namespace {
 
-// The characters that the cells of the columns of numbers and bytes are written with: the
-// digits, the hex digits, the space between two bytes and the "--" of a block's own row.
-constexpr std::u16string_view kDigitCellSymbols = u"0123456789ABCDEF -";
+// The characters that the cells of the columns of numbers are written with: the digits, the
+// hex digits of "offset" and the "--" of a block's own row.
+constexpr std::u16string_view kDigitCellSymbols = u"0123456789ABCDEF-";
 
 // The index (from 1) of a character in kDigitCellSymbols; 0 for any other.
 std::uint8_t DigitIndex(char16_t character) {
@@ -703,26 +703,23 @@ std::uint8_t DigitIndex(char16_t character) {
   return character < kIndexOf.size() ? kIndexOf[character] : 0;
 }
 
+// The columns of numbers; the byte columns are read from their bytes (SortByCellBytes).
 bool HasDigitCells(int column) {
-  return column == kColumnNumber || column == kColumnInBlock || column == kColumnUnknown ||
-         column == kColumnFullHex || column == kColumnLetters || column == kColumnOffset ||
-         column == kColumnBytes;
+  return column == kColumnNumber || column == kColumnInBlock || column == kColumnLetters ||
+         column == kColumnOffset || column == kColumnBytes;
 }
 
 // The cells of such a column as indexes into kDigitCellSymbols, so that a sort makes each key
 // from the characters' prepared weights instead of collating the cell; a cell with any other
-// character is read as text. The spaces of the byte columns are left out: every cell there puts
-// one after each byte, so two cells hold their spaces in the same places up to where they differ
-// or one ends, and the keys without them order the cells alike in fewer units.
+// character is read as text.
 RowOrder::DecodedSymbols DigitCells(const RowOrder::CellText& cell, int column) {
-  const bool bytes = column == kColumnFullHex || column == kColumnUnknown;
   return {std::u16string(kDigitCellSymbols),
-          [&cell, column, bytes](std::uint32_t row, std::vector<std::uint16_t>& indexes) {
+          [&cell, column](std::uint32_t row, std::vector<std::uint16_t>& indexes) {
             indexes.clear();
             for (const char16_t character : cell(row, column)) {
               const std::uint8_t index = DigitIndex(character);
               if (index == 0) return false;
-              if (!(bytes && character == u' ')) indexes.push_back(index);
+              indexes.push_back(index);
             }
             return true;
           }};
@@ -886,15 +883,10 @@ const CellBytes& RowOrder::CellBytesOfColumn(int column) const {
 }
 
 RowOrder::BlockPlaces BlockPlacesOf(const RowStore& rows) {
-  std::vector<std::uint32_t> ownRow;  // the row id of each block's own row
-  std::size_t next = 0;
-  for (const BlockRows& block : rows.Blocks()) {
-    ownRow.push_back(static_cast<std::uint32_t>(next));
-    next += 1 + block.records;
-  }
-  return [ownRow = std::move(ownRow)](std::uint32_t row) {
-    const auto block = std::upper_bound(ownRow.begin(), ownRow.end(), row) - 1;
-    return static_cast<std::uint32_t>(block - ownRow.begin()) << 1 | (row != *block ? 1u : 0u);
+  return [&rows](std::uint32_t row) {
+    const std::span<const std::size_t> ownRows = rows.OwnRows();
+    const auto block = std::upper_bound(ownRows.begin(), ownRows.end(), row) - 1;
+    return static_cast<std::uint32_t>(block - ownRows.begin()) << 1 | (row != *block ? 1u : 0u);
   };
 }
 

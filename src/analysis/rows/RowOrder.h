@@ -121,8 +121,7 @@ std::optional<RowOrder::DecodedSymbols> DecodedSymbolsOf(const RowStore& rows);
 // RowOrder::SetCellBytes. `rows` must outlive its use.
 CellBytes CellBytesOf(const RowStore& rows, int column);
 
-// The block places of `rows` for RowOrder::SetBlockPlaces, as they stand now: a later Open needs
-// new ones.
+// The block places of `rows` for RowOrder::SetBlockPlaces. `rows` must outlive its use.
 RowOrder::BlockPlaces BlockPlacesOf(const RowStore& rows);
 
 // Lets `order` read `rows` without making their cells wherever it can: the decoded words by their

@@ -39,6 +39,9 @@ class RowStore {
   std::size_t WordRowCount() const { return size_ - blocks_.size(); }
   // The blocks' rows in the order they were added, for passes over every record.
   std::span<const BlockRows> Blocks() const { return blocks_; }
+  // The row id of each block's own row (its block header row), in the same order; block k's word
+  // rows follow it.
+  std::span<const std::size_t> OwnRows() const { return firstRow_; }
   WordRow Row(std::size_t index) const;
   // The bytes of the row's record (a block header row: its block's start byte): [start, end).
   struct ByteRange {
