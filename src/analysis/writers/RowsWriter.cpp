@@ -9,6 +9,7 @@
 #include "rows/WordRow.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
+#include "writers/PieceText.h"
 
 namespace vorlex {
 
@@ -17,6 +18,14 @@ using Escape = Utf8Output::Escape;
 
 // Long lists are formatted on two threads, in pieces of this many rows.
 constexpr std::size_t kPieceRows = 1 << 14;
+// A sorted order is formatted in longer pieces, of up to this many rows: the more rows a piece
+// holds, the closer together lie the rows it reads in row id order. A piece is held as text, so
+// it takes at most an eighth of the list (and no fewer rows than a piece in record order).
+constexpr std::size_t kSortedPieceRows = std::size_t{1} << 18;
+
+std::size_t SortedPieceRows(std::size_t rows) {
+  return std::clamp(rows / 8, kPieceRows, kSortedPieceRows);
+}
 
 // What stands before each cell of a JSON line, up to its opening quote: `{"#": "`, then
 // `", "blk": "` and so on.
@@ -74,6 +83,10 @@ std::span<const std::uint32_t> RowsWriter::Ids(std::size_t first, std::size_t la
 // the second into a string, which is copied out after it; the bytes are those of one thread.
 template <typename WriteRow>
 void RowsWriter::EachRow(WriteRow&& writeRow) {
+  if (!recordOrder_ && !std::is_sorted(order_.begin(), order_.end())) {
+    EachSortedRow(writeRow);
+    return;
+  }
   const std::size_t n = RowCount();
   auto format = [&](Utf8Output& out, std::size_t first, std::size_t last,
                     std::vector<std::uint32_t>& ids) {
@@ -100,6 +113,39 @@ void RowsWriter::EachRow(WriteRow&& writeRow) {
   }
 }
 
+// The same for an order out of record order. Each piece is formatted in row id order
+// (PieceText), its rows then read at ascending addresses rather than all over the record index
+// and the byte image, and written out in display order: this thread writes its piece while the
+// other thread's piece waits for it.
+template <typename WriteRow>
+void RowsWriter::EachSortedRow(WriteRow& writeRow) {
+  const std::size_t n = order_.size();
+  const std::size_t pieceRows = SortedPieceRows(n);
+  auto format = [&](std::size_t first, std::size_t last, PieceText& text) {
+    text.Make(rows_, order_.subspan(first, last - first),
+              [&](Utf8Output& out, std::uint32_t row, std::size_t place) {
+                writeRow(out, row, first + place);
+              });
+  };
+  PieceText text, otherText;
+  if (n <= 2 * pieceRows) {
+    format(0, n, text);
+    text.WriteTo(out_);
+    return;
+  }
+  for (std::size_t first = 0; first < n && !out_.Failed(); first += 2 * pieceRows) {
+    const std::size_t middle = std::min(first + pieceRows, n);
+    const std::size_t last = std::min(middle + pieceRows, n);
+    RunOnTwoThreads(
+        [&] {
+          format(first, middle, text);
+          text.WriteTo(out_);
+        },
+        [&] { format(middle, last, otherText); });
+    otherText.WriteTo(out_);
+  }
+}
+
 void RowsWriter::Write(RowsFormat format) {
   switch (format) {
     case RowsFormat::kWords:
@@ -121,8 +167,9 @@ void RowsWriter::Write(RowsFormat format) {
 
 void RowsWriter::Words() {
   EachRow([this](Utf8Output& out, std::uint32_t row, std::size_t) {
-    if (rows_.Row(row).blockHeader) return;
-    out.Text(rows_.Cell(row, kColumnDecoded), Escape::kVisible);
+    const RowStore::SourcedRow sourced = rows_.RowWithSource(row);
+    if (sourced.row.blockHeader) return;
+    out.Text(sourced.source->Cell(sourced.row, kColumnDecoded), Escape::kVisible);
     out.EndText(Escape::kVisible);
     out.Raw("\n");
   });

@@ -64,6 +64,9 @@ class RowsWriter {
  private:
   template <typename WriteRow>
   void EachRow(WriteRow&& writeRow);
+  // EachRow for an order out of record order.
+  template <typename WriteRow>
+  void EachSortedRow(WriteRow& writeRow);
   std::size_t RowCount() const { return recordOrder_ ? rows_.Size() : order_.size(); }
   // The ids of the rows at places first to last: a part of the order, or made in `ids`.
   std::span<const std::uint32_t> Ids(std::size_t first, std::size_t last,

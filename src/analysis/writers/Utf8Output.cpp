@@ -19,7 +19,7 @@ bool IsLow(char16_t c) {
 }
 }  // namespace
 
-Utf8Output::Utf8Output(Sink sink) : sink_(std::move(sink)) {
+Utf8Output::Utf8Output(Sink sink) : sink_(std::move(sink)), buffer_(ownBuffer_) {
   buffer_.reserve(kBufferSize);
 }
 
@@ -36,18 +36,17 @@ Utf8Output::Utf8Output(SafeFileWriter& file)
     : Utf8Output([&file](std::string_view bytes) { return file.Write(bytes); }) {}
 
 Utf8Output::Utf8Output(std::string& target)
-    : Utf8Output([&target](std::string_view bytes) {
-        target.append(bytes);
-        return true;
-      }) {}
+    : buffer_(target), start_(target.size()), direct_(true) {}
 
 Utf8Output::~Utf8Output() {
   Flush();
 }
 
 void Utf8Output::Drain() {
+  if (direct_) return;
   // After a failed write nothing more is written: a later piece must not follow a gap.
   if (!buffer_.empty() && !failed_ && !sink_(buffer_)) failed_ = true;
+  drained_ += buffer_.size();
   buffer_.clear();
 }
 
@@ -73,7 +72,7 @@ void Utf8Output::StreamFailed() {
 
 void Utf8Output::Raw(std::string_view bytes) {
   buffer_.append(bytes);
-  if (buffer_.size() >= kBufferSize) Drain();
+  if (buffer_.size() >= kBufferSize && !direct_) Drain();
 }
 
 void Utf8Output::CodePoint(char32_t c) {

@@ -29,7 +29,7 @@ class Utf8Output {
   explicit Utf8Output(std::FILE* file);
   // Writes into the file's temporary file; the file's Commit() reports a failed write.
   explicit Utf8Output(SafeFileWriter& file);
-  // Appends to a string.
+  // Appends to a string, straight: the string is the buffer.
   explicit Utf8Output(std::string& target);
   ~Utf8Output();
   Utf8Output(const Utf8Output&) = delete;
@@ -41,6 +41,8 @@ class Utf8Output {
   // Ends a text written in pieces: a high surrogate still waiting for its pair is written alone.
   void EndText(Escape escape);
   void Flush();
+  // How many bytes were written so far, handed to the sink or still in the buffer.
+  std::size_t Size() const { return drained_ + buffer_.size() - start_; }
   // Flushes and closes the C stream; nothing can be written after it.
   void Close();
   // Whether some bytes could not be written (nothing after them was written either).
@@ -61,7 +63,12 @@ class Utf8Output {
 
   Sink sink_;
   std::FILE* file_ = nullptr;
-  std::string buffer_;
+  std::string ownBuffer_;
+  // Where bytes wait for the sink; a string target is written straight, without a sink.
+  std::string& buffer_;
+  std::size_t drained_ = 0;  // bytes handed to the sink
+  std::size_t start_ = 0;    // what a string target held before
+  bool direct_ = false;
   char16_t pendingHigh_ = 0;
   bool failed_ = false;
   int errorCode_ = 0;
