@@ -458,7 +458,7 @@ class RowOrder::SymbolSort {
   void Fill(const std::vector<std::uint32_t>& visit, std::size_t first, std::size_t last,
             const TextCollator& collator) {
     Scratch scratch;
-    if (visit.empty() && words_.indexesOfRows) {
+    if (visit.empty() && words_.beginningsOf) {
       FillInRowOrder(first, last, collator, scratch);
       return;
     }
@@ -525,6 +525,7 @@ class RowOrder::SymbolSort {
   struct Scratch {
     std::vector<std::uint16_t> indexes;
     std::vector<std::uint8_t> key;
+    DecodedSymbols::Beginnings beginnings;
   };
 
   // The units of a key from bit `skip` on, packed into `capacity` bits.
@@ -572,16 +573,26 @@ class RowOrder::SymbolSort {
   void FillInRowOrder(std::size_t first, std::size_t last, const TextCollator& collator,
                       Scratch& scratch) {
     using Word = DecodedSymbols::Word;
+    constexpr std::size_t kRunRows = 4096;
     const std::size_t limit = static_cast<std::size_t>(keyBits_) / weights_.PrimaryBits() + 1;
-    words_.indexesOfRows(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last), limit,
-                         scratch.indexes, [&](std::uint32_t row, Word word) {
-                           std::optional<std::uint64_t> entry;
-                           if (word == Word::kWhole)
-                             entry = WordEntry(row, row, 0, scratch.indexes);
-                           else if (word == Word::kBeginning)
-                             entry = BeginningEntry(row, row, scratch.indexes);
-                           entries_[row] = entry ? *entry : EntryOf(row, row, 0, collator, scratch);
-                         });
+    DecodedSymbols::Beginnings& words = scratch.beginnings;
+    for (std::size_t from = first; from < last; from += kRunRows) {
+      const std::size_t to = std::min(last, from + kRunRows);
+      words_.beginningsOf(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to), limit,
+                          words);
+      for (std::size_t k = 0; k < to - from; ++k) {
+        const auto row = static_cast<std::uint32_t>(from + k);
+        const std::uint32_t begin = k == 0 ? 0 : words.ends[k - 1];
+        const std::span<const std::uint16_t> indexes(words.indexes.data() + begin,
+                                                     words.ends[k] - begin);
+        std::optional<std::uint64_t> entry;
+        if (words.words[k] == Word::kWhole)
+          entry = WordEntry(row, row, 0, indexes);
+        else if (words.words[k] == Word::kBeginning)
+          entry = BeginningEntry(row, row, indexes);
+        entries_[row] = entry ? *entry : EntryOf(row, row, 0, collator, scratch);
+      }
+    }
   }
 
   // The entry of the row at position i, its units taken from bit `skip` of its key on.
@@ -957,20 +968,16 @@ const CellBytes& RowOrder::CellBytesOfColumn(int column) const {
 void ReadRowsDirectly(RowOrder& order, const RowStore& rows, const std::function<void()>& onRead) {
   const auto counted = [&onRead](std::optional<RowOrder::DecodedSymbols> symbols) {
     if (!symbols || !onRead) return symbols;
-    using OnRow = RowOrder::DecodedSymbols::OnRow;
     symbols->indexesOf = [onRead, indexesOf = std::move(symbols->indexesOf)](
                              std::uint32_t row, std::vector<std::uint16_t>& indexes) {
       onRead();
       return indexesOf(row, indexes);
     };
-    symbols->indexesOfRows = [onRead, indexesOfRows = std::move(symbols->indexesOfRows)](
-                                 std::uint32_t first, std::uint32_t last, std::size_t limit,
-                                 std::vector<std::uint16_t>& indexes, const OnRow& onRow) {
-      indexesOfRows(first, last, limit, indexes,
-                    [&](std::uint32_t row, RowOrder::DecodedSymbols::Word word) {
-                      onRead();
-                      onRow(row, word);
-                    });
+    symbols->beginningsOf = [onRead, beginningsOf = std::move(symbols->beginningsOf)](
+                                std::uint32_t first, std::uint32_t last, std::size_t limit,
+                                RowOrder::DecodedSymbols::Beginnings& beginnings) {
+      for (std::uint32_t row = first; row < last; ++row) onRead();
+      beginningsOf(first, last, limit, beginnings);
     };
     return symbols;
   };
@@ -991,11 +998,14 @@ void ReadRowsDirectly(RowOrder& order, const RowStore& rows, const std::function
 
 namespace {
 
-// The first `limit` symbol indexes of the words of the rows `first` to `last` - 1, block by block.
-void IndexesOfRows(const RowStore& rows, std::uint32_t first, std::uint32_t last, std::size_t limit,
-                   std::vector<std::uint16_t>& indexes,
-                   const RowOrder::DecodedSymbols::OnRow& onRow) {
+// The words of the rows `first` to `last` - 1, block by block, with at most `limit` symbol
+// indexes each.
+void BeginningsOf(const RowStore& rows, std::uint32_t first, std::uint32_t last, std::size_t limit,
+                  RowOrder::DecodedSymbols::Beginnings& beginnings) {
   using Word = RowOrder::DecodedSymbols::Word;
+  beginnings.words.clear();
+  beginnings.ends.clear();
+  beginnings.indexes.clear();
   const std::span<const BlockRows> blocks = rows.Blocks();
   const std::span<const std::size_t> ownRows = rows.OwnRows();
   for (std::size_t b = 0; b < blocks.size() && ownRows[b] < last; ++b) {
@@ -1004,18 +1014,19 @@ void IndexesOfRows(const RowStore& rows, std::uint32_t first, std::uint32_t last
     const std::size_t own = ownRows[b];
     const std::size_t end = std::min<std::size_t>(last, own + 1 + blocks[b].records);
     for (std::size_t row = std::max<std::size_t>(first, own); row < end; ++row) {
-      indexes.clear();
-      if (row == own) {
-        onRow(static_cast<std::uint32_t>(row), Word::kNone);
-        continue;
+      Word word = Word::kNone;
+      if (row != own) {
+        const std::size_t record = row - own - 1;
+        std::size_t count = 0;
+        const bool stopped = source.AnySymbolIndex(
+            source.WordData(records.Start(record), records.End(record)), [&](std::size_t index) {
+              beginnings.indexes.push_back(static_cast<std::uint16_t>(index));
+              return ++count == limit;
+            });
+        word = stopped ? Word::kBeginning : Word::kWhole;
       }
-      const std::size_t record = row - own - 1;
-      const bool stopped = source.AnySymbolIndex(
-          source.WordData(records.Start(record), records.End(record)), [&](std::size_t index) {
-            indexes.push_back(static_cast<std::uint16_t>(index));
-            return indexes.size() == limit;
-          });
-      onRow(static_cast<std::uint32_t>(row), stopped ? Word::kBeginning : Word::kWhole);
+      beginnings.words.push_back(word);
+      beginnings.ends.push_back(static_cast<std::uint32_t>(beginnings.indexes.size()));
     }
   }
 }
@@ -1031,8 +1042,8 @@ std::optional<RowOrder::DecodedSymbols> DecodedSymbolsOf(const RowStore& rows) {
         return rows.SymbolIndexes(row, indexes);
       },
       [&rows](std::uint32_t first, std::uint32_t last, std::size_t limit,
-              std::vector<std::uint16_t>& indexes, const RowOrder::DecodedSymbols::OnRow& onRow) {
-        IndexesOfRows(rows, first, last, limit, indexes, onRow);
+              RowOrder::DecodedSymbols::Beginnings& beginnings) {
+        BeginningsOf(rows, first, last, limit, beginnings);
       }};
 }
 

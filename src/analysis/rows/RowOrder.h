@@ -57,14 +57,20 @@ class RowOrder {
     std::function<bool(std::uint32_t row, std::vector<std::uint16_t>& indexes)> indexesOf;
     // What a row's word is to the pass below: a block header row, a whole word or its beginning.
     enum class Word { kNone, kWhole, kBeginning };
-    using OnRow = std::function<void(std::uint32_t row, Word word)>;
-    // Optional: for each row id from `first` to `last` - 1 in id order, onRow(row, word) with
-    // the row's symbol indexes in `indexes`, as indexesOf puts them, but for at most `limit` of
-    // them: kBeginning when the word may go on. One pass over the records, one after the other,
-    // that looks no row up. Like indexesOf it must be safe to call concurrently.
+    // The words of a run of rows: row k of the run (from 0) is words[k], its symbol indexes at
+    // [ends[k - 1], ends[k]) of `indexes` (from 0 for k = 0).
+    struct Beginnings {
+      std::vector<Word> words;
+      std::vector<std::uint32_t> ends;
+      std::vector<std::uint16_t> indexes;
+    };
+    // Optional: the words of the rows `first` to `last` - 1 (in id order) into `beginnings`, each
+    // as indexesOf gives it but with at most `limit` symbol indexes: kBeginning when the word may
+    // go on. One pass over the records, one after the other, that looks no row up. Like
+    // indexesOf it must be safe to call concurrently.
     std::function<void(std::uint32_t first, std::uint32_t last, std::size_t limit,
-                       std::vector<std::uint16_t>& indexes, const OnRow& onRow)>
-        indexesOfRows;
+                       Beginnings& beginnings)>
+        beginningsOf;
   };
 
   explicit RowOrder(const TextCollator& collator) : collator_(collator) {}
