@@ -440,9 +440,12 @@ class RowOrder::PrefixSort {
 class RowOrder::SymbolSort {
  public:
   // With `blocks`, each entry begins with the rank of its row's block.
-  SymbolSort(const std::vector<std::uint32_t>& order, const CellText& cell, int column,
-             const DecodedSymbols& words, const SymbolWeights& weights, const BlockRanking* blocks)
+  // `inRowOrder`: `order` holds the row ids in their order, each position its row id.
+  SymbolSort(const std::vector<std::uint32_t>& order, bool inRowOrder, const CellText& cell,
+             int column, const DecodedSymbols& words, const SymbolWeights& weights,
+             const BlockRanking* blocks)
       : order_(order),
+        inRowOrder_(inRowOrder),
         cell_(cell),
         column_(column),
         words_(words),
@@ -454,18 +457,18 @@ class RowOrder::SymbolSort {
         entries_(order.size()) {}
 
   // Makes the entries of the positions visit[first] to visit[last - 1], or first to last - 1
-  // when `visit` is empty.
+  // when `visit` is empty (the list is in row order).
   void Fill(const std::vector<std::uint32_t>& visit, std::size_t first, std::size_t last,
             const TextCollator& collator) {
     Scratch scratch;
-    if (visit.empty() && words_.beginningsOf) {
+    if (inRowOrder_ && words_.beginningsOf) {
       FillInRowOrder(first, last, collator, scratch);
       return;
     }
     for (std::size_t k = first; k < last; ++k) {
       if (!visit.empty()) PrefetchSlots(visit, k, order_, entries_.data());
       const std::uint32_t i = visit.empty() ? static_cast<std::uint32_t>(k) : visit[k];
-      entries_[i] = EntryOf(order_[i], i, 0, collator, scratch);
+      entries_[i] = EntryOf(RowAt(i), i, 0, collator, scratch);
     }
   }
 
@@ -476,8 +479,7 @@ class RowOrder::SymbolSort {
   // Sorts the positions and puts the row ids in their new order into `order`. Runs of entries
   // that share their units and cut their keys short take the next units of their keys, made in
   // row order, and are sorted again, a few times; what still ties then is ordered by whole keys.
-  // `inRowOrder`: the list was in row order, each position its row id.
-  void SortInto(std::vector<std::uint32_t>& order, const TextCollator& collator, bool inRowOrder) {
+  void SortInto(std::vector<std::uint32_t>& order, const TextCollator& collator) {
     SortNumbers(entries_, positionBits_);
     std::vector<Run> runs;
     AddCutRuns({0, entries_.size()}, runs);
@@ -501,8 +503,7 @@ class RowOrder::SymbolSort {
     // position, all read before `order`, which is `order_`, is written.
     const std::uint64_t positionMask = PositionMask();
     OverHalves(entries_.size(), [&](std::size_t first, std::size_t last) {
-      for (std::size_t k = first; k < last; ++k)
-        entries_[k] = inRowOrder ? entries_[k] & positionMask : order_[entries_[k] & positionMask];
+      for (std::size_t k = first; k < last; ++k) entries_[k] = RowAt(entries_[k] & positionMask);
     });
     OverHalves(entries_.size(), [&](std::size_t first, std::size_t last) {
       std::copy(entries_.begin() + static_cast<std::ptrdiff_t>(first),
@@ -567,6 +568,10 @@ class RowOrder::SymbolSort {
   };
 
   std::uint64_t PositionMask() const { return (std::uint64_t{1} << positionBits_) - 1; }
+  // The row at position i.
+  std::uint32_t RowAt(std::uint64_t i) const {
+    return inRowOrder_ ? static_cast<std::uint32_t>(i) : order_[i];
+  }
 
   // Fills the entries of the rows first to last - 1 of a list in row order (the row at position
   // i is row i), reading each word only as far as its units fill an entry.
@@ -659,18 +664,19 @@ class RowOrder::SymbolSort {
   // row order, which reads the records one after the other rather than all over the file.
   void NextUnits(const std::vector<Run>& runs, int skip, const TextCollator& collator) {
     const std::uint64_t positionMask = PositionMask();
-    std::uint32_t largestRow = 0;
-    for (const Run& run : runs)
-      for (std::size_t k = run.first; k < run.last; ++k)
-        largestRow = std::max(largestRow, order_[entries_[k] & positionMask]);
     // Each entry to make as its row id in the top bits, which spreads them over the buckets of
     // SortNumbers, and its place in `entries_` below; both fit, having at most 32 bits each.
+    std::vector<std::uint64_t> pending;
+    std::uint32_t largestRow = 0;
+    for (const Run& run : runs)
+      for (std::size_t k = run.first; k < run.last; ++k) {
+        const std::uint32_t row = RowAt(entries_[k] & positionMask);
+        largestRow = std::max(largestRow, row);
+        pending.push_back(std::uint64_t{row} << 32 | k);
+      }
     const int entryBits = 64 - std::max(1, static_cast<int>(std::bit_width(largestRow)));
     const std::uint64_t entryMask = (std::uint64_t{1} << entryBits) - 1;
-    std::vector<std::uint64_t> pending;
-    for (const Run& run : runs)
-      for (std::size_t k = run.first; k < run.last; ++k)
-        pending.push_back(std::uint64_t{order_[entries_[k] & positionMask]} << entryBits | k);
+    for (std::uint64_t& entry : pending) entry = entry >> 32 << entryBits | (entry & 0xFFFFFFFF);
     SortNumbers(pending);
     OverBothHalves(
         pending.size(), collator,
@@ -692,7 +698,7 @@ class RowOrder::SymbolSort {
     KeyArena keys;
     std::vector<std::uint16_t> indexes;
     for (std::size_t k = first; k < last; ++k) {
-      const std::uint32_t row = order_[entries_[k] & positionMask];
+      const std::uint32_t row = RowAt(entries_[k] & positionMask);
       if (words_.indexesOf(row, indexes))
         keys.Add([&](std::vector<std::uint8_t>& out) { weights_.AppendKey(indexes, out); });
       else
@@ -709,6 +715,7 @@ class RowOrder::SymbolSort {
   }
 
   const std::vector<std::uint32_t>& order_;
+  bool inRowOrder_;
   const CellText& cell_;
   int column_;
   const DecodedSymbols& words_;
@@ -926,13 +933,13 @@ bool RowOrder::SortBySymbols(std::vector<std::uint32_t>& order, bool byRow, cons
   const bool inRowOrder = IsIdentity(order);
   std::vector<std::uint32_t> visit;
   if (!inRowOrder) visit = PositionsByRow(order, byRow);
-  SymbolSort sort(order, cell, sortColumn_, words, *weights, blocks);
+  SymbolSort sort(order, inRowOrder, cell, sortColumn_, words, *weights, blocks);
   OverBothHalves(order.size(), collator_,
                  [&](std::size_t, std::size_t first, std::size_t last,
                      const TextCollator& collator) { sort.Fill(visit, first, last, collator); });
   if (sort.Mixed()) return false;
   std::vector<std::uint32_t>().swap(visit);
-  sort.SortInto(order, collator_, inRowOrder);
+  sort.SortInto(order, collator_);
   return true;
 }
 
