@@ -83,7 +83,8 @@ void BM_ReadAndHexFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndHexFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One click on the header of "decoded" over the rows of the 2 MB block.
+// One click on the header of "decoded" over the rows of the 2 MB block, through the cells (0) or
+// reading the rows directly (1), as the window and vorlex-dump do.
 void BM_ColumnClickDecoded(benchmark::State& state) {
   vorlex::RecordedOutputs outputs;
   vorlex::Analysis analysis(outputs);
@@ -93,13 +94,14 @@ void BM_ColumnClickDecoded(benchmark::State& state) {
     std::vector<std::uint32_t> order(outputs.rows.Size());
     std::iota(order.begin(), order.end(), 0u);
     vorlex::RowOrder rowOrder(collator);
+    if (state.range(0) == 1) vorlex::ReadRowsDirectly(rowOrder, outputs.rows);
     rowOrder.ColumnClick(
         order, [&](std::uint32_t row, int column) { return outputs.rows.Cell(row, column); }, 6);
     benchmark::DoNotOptimize(order.data());
   }
   state.counters["rows"] = static_cast<double>(outputs.rows.Size());
 }
-BENCHMARK(BM_ColumnClickDecoded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnClickDecoded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The structure map of the 2 MB block: every span in order (record spans come from the rows).
 void BM_StructureMapSpans(benchmark::State& state) {

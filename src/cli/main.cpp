@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <numeric>
 #include <system_error>
 
@@ -58,6 +60,14 @@ int main(int argc, char** argv) {
   }
   if (options.diff) return vorlex::cli::RunDiff(options);
 
+  // A sort's collator is made, with what it looks up first, while the file is analysed.
+  std::future<std::unique_ptr<vorlex::TextCollator>> sortCollator;
+  if (options.sortColumn)
+    sortCollator = std::async(std::launch::async, [] {
+      auto collator = std::make_unique<vorlex::TextCollator>();
+      collator->Prepare();
+      return collator;
+    });
   vorlex::RecordedOutputs outputs;
   vorlex::Analysis analysis(outputs);
   const std::optional<vorlex::cli::DumpFailure> failure =
@@ -84,8 +94,8 @@ int main(int argc, char** argv) {
       vorlex::LargeVector<std::uint32_t>(needsOrder ? outputs.rows.Size() : 0);
   std::iota(order.begin(), order.end(), 0u);
   if (needsOrder && options.sortColumn) {
-    const vorlex::TextCollator collator;
-    vorlex::RowOrder rowOrder(collator);
+    const std::unique_ptr<vorlex::TextCollator> collator = sortCollator.get();
+    vorlex::RowOrder rowOrder(*collator);
     vorlex::ReadRowsDirectly(rowOrder, outputs.rows);
     const vorlex::RowOrder::CellText cell = [&](std::uint32_t row, int column) {
       return outputs.rows.Cell(row, column);

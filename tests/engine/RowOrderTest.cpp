@@ -317,17 +317,22 @@ std::vector<std::uint32_t> PlainMenuSort(std::vector<std::uint32_t> order, const
 }
 
 // An analysed dictionary long enough to be sorted on two threads, with its rows read directly
-// (the words by their symbols, the byte columns by their bytes, the blocks by their places):
-// every column's click, and the menu's sorts of the byte columns, give what plain stable sorts of
-// the cells give. Its records share long beginnings of their bytes and words, repeat whole
-// records, and include records without a decoded word, so that ties reach every stage.
+// (the words by their symbols, the byte columns by their bytes, the blocks by where they begin):
+// every column's click, from a shuffled order and from record order (where the words are read
+// in one pass, each only as far as its key needs), and the menu's sorts of the byte columns, give
+// what plain stable sorts of the cells give. Its records share long beginnings of their bytes and
+// words, repeat whole records, and include records without a decoded word, so that ties reach every
+// stage.
 TEST(ColumnClick, RowsReadDirectlySortAsTheirCells) {
-  const std::u16string symbols = u"ABGabdeghlmpt";
+  // The soft hyphen has no weight at all: a word that begins with many of them is read whole.
+  const std::u16string symbols = u"ABGabdeghlmpt\u00AD";
   const auto bases = EvenBases();
   std::mt19937 random(5);
   std::vector<std::uint8_t> longBody, shortBody;
   for (int k = 0; k < 34000; ++k) {
-    std::u16string word = k % 3 == 0 ? u"Gambledate" : u"";
+    std::u16string word = k % 3 == 0   ? u"Gambledate"
+                          : k % 5 == 1 ? std::u16string(20, u'\u00AD')
+                                       : u"";
     const int letters = static_cast<int>(random() % 5) + (word.empty() ? 1 : 0);
     for (int n = 0; n < letters; ++n) word += symbols[random() % symbols.size()];
     std::vector<std::uint8_t> record =
@@ -356,20 +361,23 @@ TEST(ColumnClick, RowsReadDirectlySortAsTheirCells) {
   auto cell = [&](std::uint32_t row, int column) {
     return column < kColumnCount ? cells[row][column] : shownOnRequest[row][column - kColumnCount];
   };
-  std::vector<std::uint32_t> shuffled(rows.Size());
-  std::iota(shuffled.begin(), shuffled.end(), 0u);
+  std::vector<std::uint32_t> inRecordOrder(rows.Size());
+  std::iota(inRecordOrder.begin(), inRecordOrder.end(), 0u);
+  std::vector<std::uint32_t> shuffled = inRecordOrder;
   std::shuffle(shuffled.begin(), shuffled.end(), random);
   const std::vector<std::uint32_t> half(shuffled.begin(), shuffled.begin() + shuffled.size() / 2);
   for (const char* locale : {"", "ru"}) {
     const TextCollator collator(locale);
     RowOrder rowOrder(collator);
     ReadRowsDirectly(rowOrder, rows);
-    for (int column = 0; column < kAllColumnCount; ++column) {
-      std::vector<std::uint32_t> order = shuffled;
-      rowOrder.ColumnClick(order, cell, column);
-      EXPECT_EQ(order, TwoStableSorts(shuffled, cell, column, collator))
-          << "locale '" << locale << "', column " << column;
-    }
+    for (const std::vector<std::uint32_t>* start : {&shuffled, &inRecordOrder})
+      for (int column = 0; column < kAllColumnCount; ++column) {
+        std::vector<std::uint32_t> order = *start;
+        rowOrder.ColumnClick(order, cell, column);
+        EXPECT_EQ(order, TwoStableSorts(*start, cell, column, collator))
+            << "locale '" << locale << "', column " << column
+            << (start == &shuffled ? ", shuffled" : ", in record order");
+      }
     for (const SortChoice choice : {SortChoice{kColumnUnknown, SortDirection::kDescending, false},
                                     SortChoice{kColumnFullHex, SortDirection::kDescending, false},
                                     SortChoice{kColumnDecoded, SortDirection::kDescending, true}}) {
@@ -484,7 +492,8 @@ TEST(MenuSort, DecodedWordsReadBySymbolsSortAsTheirCells) {
                                          [&](std::uint32_t row, std::vector<std::uint16_t>& out) {
                                            out = indexes[row];
                                            return !header[row];
-                                         }};
+                                         },
+                                         {}};
     std::vector<std::uint32_t> shuffled(kRows);
     std::iota(shuffled.begin(), shuffled.end(), 0u);
     std::shuffle(shuffled.begin(), shuffled.end(), random);

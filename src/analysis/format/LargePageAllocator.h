@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "format/ByteImage.h"
@@ -40,6 +41,18 @@ class LargePageAllocator {
       ::operator delete (items, std::align_val_t{kLargePage});
   }
 
+  // Elements are default-initialised: an array of numbers is left unset rather than zeroed, since
+  // each is filled before it is read, so that its pages are first touched where it is filled
+  // (on the threads that fill it, each its own part).
+  template <typename U>
+  void construct(U* item) {
+    ::new (static_cast<void*>(item)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* item, Args&&... args) {
+    ::new (static_cast<void*>(item)) U(std::forward<Args>(args)...);
+  }
+
   template <typename U>
   bool operator==(const LargePageAllocator<U>&) const {
     return true;
@@ -49,7 +62,7 @@ class LargePageAllocator {
   static constexpr std::size_t kLargePage = std::size_t{2} << 20;
 };
 
-// An array of that kind.
+// An array of that kind, its elements default-initialised.
 template <typename T>
 using LargeArray = std::vector<T, LargePageAllocator<T>>;
 

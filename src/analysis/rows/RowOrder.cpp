@@ -15,6 +15,7 @@
 
 #include "format/LargePageAllocator.h"
 #include "format/WdbLayout.h"
+#include "rows/NumberSort.h"
 #include "rows/Prefetch.h"
 #include "rows/RowStore.h"
 #include "rows/SymbolWeights.h"
@@ -36,21 +37,22 @@ Rank RankOf(std::u16string_view cell, int column) {
   return cell.front() == kMarker ? kMarked : kPlain;
 }
 
+// Whether `order` holds the row ids 0 to n - 1 in that order.
+bool IsIdentity(const std::vector<std::uint32_t>& order) {
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i] != i) return false;
+  return true;
+}
+
 // Whether `order` holds each row id from 0 to n - 1 once.
 bool IsPermutation(const std::vector<std::uint32_t>& order) {
+  if (IsIdentity(order)) return true;  // a list before its first sort, read in one pass
   const std::size_t n = order.size();
   std::vector<bool> seen(n);
   for (const std::uint32_t row : order) {
     if (row >= n || seen[row]) return false;
     seen[row] = true;
   }
-  return true;
-}
-
-// Whether `order` holds the row ids 0 to n - 1 in that order.
-bool IsIdentity(const std::vector<std::uint32_t>& order) {
-  for (std::size_t i = 0; i < order.size(); ++i)
-    if (order[i] != i) return false;
   return true;
 }
 
@@ -74,12 +76,43 @@ void OrderByPlaces(std::vector<std::uint32_t>& order, std::size_t count, PlaceAt
   std::vector<std::size_t> next(count + 1, 0);
   for (std::size_t i = 0; i < n; ++i) ++next[placeAt(i) + 1];
   std::partial_sum(next.begin(), next.end(), next.begin());
-  std::vector<std::uint32_t> sorted = LargeVector<std::uint32_t>(n);
+  LargeArray<std::uint32_t> sorted(n);
   for (std::size_t i = 0; i < n; ++i) sorted[next[placeAt(i)]++] = order[i];
-  order.swap(sorted);
+  std::copy(sorted.begin(), sorted.end(), order.begin());
 }
 
 }  // namespace
+
+// The blocks of the list ranked by their "blk" cells, blocks that compare equal sharing a rank,
+// and the block of a row found from where the blocks begin.
+class RowOrder::BlockRanking {
+ public:
+  BlockRanking(std::span<const std::uint32_t> starts, std::vector<std::uint32_t> ranks)
+      : starts_(starts),
+        ranks_(std::move(ranks)),
+        bits_(static_cast<int>(std::bit_width(std::max<std::size_t>(ranks_.size(), 1) - 1))) {}
+
+  // The block (from 0, in block order) that holds the row.
+  std::size_t BlockOf(std::uint32_t row) const {
+    const auto next = std::upper_bound(starts_.begin(), starts_.end(), row);
+    return next == starts_.begin() ? 0 : static_cast<std::size_t>(next - starts_.begin()) - 1;
+  }
+  // The rank of the row's block: from 0 to Count() - 1, so it fits in Bits() bits.
+  std::uint32_t RankOf(std::uint32_t row) const { return ranks_[BlockOf(row)]; }
+  // The row's rank doubled, plus 1 for a word row when `ownRowFirst`: each block's own row then
+  // goes before its word rows.
+  std::uint32_t PlaceOf(std::uint32_t row, bool ownRowFirst) const {
+    const std::size_t block = BlockOf(row);
+    return 2 * ranks_[block] + (ownRowFirst && row != starts_[block] ? 1 : 0);
+  }
+  std::size_t Count() const { return ranks_.size(); }
+  int Bits() const { return bits_; }
+
+ private:
+  std::span<const std::uint32_t> starts_;
+  std::vector<std::uint32_t> ranks_;
+  int bits_;
+};
 
 int CompareCells(std::u16string_view a, std::u16string_view b, int column,
                  const TextCollator& collator) {
@@ -96,6 +129,16 @@ int CompareCells(std::u16string_view a, std::u16string_view b, int column,
 
 void RowOrder::ColumnClick(std::vector<std::uint32_t>& order, const CellText& cell, int column) {
   sortColumn_ = column;
+  // The words read by their symbols take their block's rank into their keys: one sort by (block,
+  // word) gives the order of the two stable passes.
+  if (column == kColumnDecoded && decodedSymbols_ && !blockStarts_.empty()) {
+    const BlockRanking blocks = RankBlocks(cell, false);
+    const bool perm = IsPermutation(order);
+    if (SortBySymbols(order, perm, cell, *decodedSymbols_, &blocks)) {
+      sortColumn_ = 1;
+      return;
+    }
+  }
   Sort(order, cell);
   sortColumn_ = 1;
   Sort(order, cell);
@@ -138,37 +181,14 @@ void RowOrder::SortFromMenu(std::vector<std::uint32_t>& order, const CellText& c
 
 namespace {
 
-// Sorts numbers in place: one pass moves each into the bucket of its top 11 bits, then the
-// buckets are sorted, those holding the first half of the numbers on this thread and the rest on
-// another for a long list. Faster than sorting the whole list by comparisons, and needs no
-// second copy of it.
-void SortNumbers(std::vector<std::uint64_t>& numbers) {
-  constexpr int kShift = 53;
-  constexpr std::size_t kBuckets = std::size_t{1} << (64 - kShift);
-  std::vector<std::size_t> next(kBuckets + 1, 0);
-  for (const std::uint64_t number : numbers) ++next[(number >> kShift) + 1];
-  std::partial_sum(next.begin(), next.end(), next.begin());
-  const std::vector<std::size_t> start = next;  // bucket b is [start[b], start[b + 1])
-  for (std::size_t b = 0; b < kBuckets; ++b) {
-    while (next[b] < start[b + 1]) {
-      std::uint64_t number = numbers[next[b]];
-      for (std::size_t home = number >> kShift; home != b; home = number >> kShift)
-        std::swap(number, numbers[next[home]++]);
-      numbers[next[b]++] = number;
-    }
-  }
-  auto sortBuckets = [&](std::size_t first, std::size_t last) {
-    for (std::size_t b = first; b < last; ++b)
-      std::sort(numbers.begin() + static_cast<std::ptrdiff_t>(start[b]),
-                numbers.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
-  };
-  if (numbers.size() < kParallelRows) {
-    sortBuckets(0, kBuckets);
+// Calls part(first, last) over [0, n): the second half on another thread for a long list.
+template <typename Part>
+void OverHalves(std::size_t n, Part&& part) {
+  if (n < kParallelRows) {
+    part(0, n);
     return;
   }
-  const std::size_t middle = static_cast<std::size_t>(
-      std::lower_bound(start.begin(), start.end(), numbers.size() / 2) - start.begin());
-  RunOnTwoThreads([&] { sortBuckets(0, middle); }, [&] { sortBuckets(middle, kBuckets); });
+  RunOnTwoThreads([&] { part(0, n / 2); }, [&] { part(n / 2, n); });
 }
 
 // Calls make(half, first, last, collator) for the visits [first, last) of n: for a long list the
@@ -407,37 +427,48 @@ class RowOrder::PrefixSort {
 
 // The order of the column "decoded" from the symbols' prepared weights, or of a column of
 // numbers or bytes from the weights of the characters its cells are written with. Each row becomes
-// one 64-bit entry: its rank in the top two bits, then as many of its key's first units as fit, a
-// bit set when they do not hold the whole key, and its position in the low bits. Sorted as
-// numbers, the entries are in (rank, key, position) order wherever their keys are held whole: a
-// key held whole is never equal in its bits to another one but when the keys are equal, since
-// no unit is 0, and one that ends where the other is cut short is a part of it and the smaller
-// one. Only runs of entries that differ in their positions alone and cut their keys short have
-// their whole keys made. Rows whose cells are read instead (block header rows, in "decoded") are
-// keyed by their collation keys, a byte a unit; they must be marked, and the rows read by their
-// symbols plain or empty, so that the two kinds of key never meet.
+// one 64-bit entry: at the top its block's rank when the blocks are sorted with it, then its rank
+// in two bits, as many of its key's first units as fit, a bit set when they do not hold the whole
+// key, and its position in the low bits. Sorted as numbers, the entries are in (block, rank, key,
+// position) order wherever their keys are held whole: a key held whole is never equal in its bits
+// to another one but when the keys are equal, since no unit is 0, and one that ends where the
+// other is cut short is a part of it and the smaller one. Only runs of entries that differ in
+// their positions alone and cut their keys short have their whole keys made. Rows whose cells are
+// read instead (block header rows, in "decoded") are keyed by their collation keys, a byte a unit;
+// they must be marked, and the rows read by their symbols plain or empty, so that the two kinds of
+// key never meet.
 class RowOrder::SymbolSort {
  public:
-  SymbolSort(const std::vector<std::uint32_t>& order, const CellText& cell, int column,
-             const DecodedSymbols& words, const SymbolWeights& weights)
+  // With `blocks`, each entry begins with the rank of its row's block.
+  // `inRowOrder`: `order` holds the row ids in their order, each position its row id.
+  SymbolSort(const std::vector<std::uint32_t>& order, bool inRowOrder, const CellText& cell,
+             int column, const DecodedSymbols& words, const SymbolWeights& weights,
+             const BlockRanking* blocks)
       : order_(order),
+        inRowOrder_(inRowOrder),
         cell_(cell),
         column_(column),
         words_(words),
         weights_(weights),
+        blocks_(blocks),
         positionBits_(std::max(1, static_cast<int>(std::bit_width(order.size())))),
-        keyBits_(64 - 3 - positionBits_),
-        entries_(LargeVector<std::uint64_t>(order.size())) {}
+        headBits_(2 + (blocks ? blocks->Bits() : 0)),
+        keyBits_(64 - headBits_ - 1 - positionBits_),
+        entries_(order.size()) {}
 
   // Makes the entries of the positions visit[first] to visit[last - 1], or first to last - 1
-  // when `visit` is empty.
+  // when `visit` is empty (the list is in row order).
   void Fill(const std::vector<std::uint32_t>& visit, std::size_t first, std::size_t last,
             const TextCollator& collator) {
     Scratch scratch;
+    if (inRowOrder_ && words_.beginningsOf) {
+      FillInRowOrder(first, last, collator, scratch);
+      return;
+    }
     for (std::size_t k = first; k < last; ++k) {
       if (!visit.empty()) PrefetchSlots(visit, k, order_, entries_.data());
       const std::uint32_t i = visit.empty() ? static_cast<std::uint32_t>(k) : visit[k];
-      entries_[i] = EntryOf(order_[i], i, 0, collator, scratch);
+      entries_[i] = EntryOf(RowAt(i), i, 0, collator, scratch);
     }
   }
 
@@ -449,7 +480,7 @@ class RowOrder::SymbolSort {
   // that share their units and cut their keys short take the next units of their keys, made in
   // row order, and are sorted again, a few times; what still ties then is ordered by whole keys.
   void SortInto(std::vector<std::uint32_t>& order, const TextCollator& collator) {
-    SortNumbers(entries_);
+    SortNumbers(entries_, positionBits_);
     std::vector<Run> runs;
     AddCutRuns({0, entries_.size()}, runs);
     for (int round = 1; round <= kRounds && !runs.empty(); ++round) {
@@ -468,10 +499,17 @@ class RowOrder::SymbolSort {
           for (std::size_t r = first; r < last; ++r)
             OrderByWholeKeys(runs[r].first, runs[r].last, halfCollator);
         });
+    // Each entry's row: its position where the list was in row order, else the row at its
+    // position, all read before `order`, which is `order_`, is written.
     const std::uint64_t positionMask = PositionMask();
-    for (std::uint64_t& entry : entries_) entry = order_[entry & positionMask];
-    std::transform(entries_.begin(), entries_.end(), order.begin(),
-                   [](std::uint64_t row) { return static_cast<std::uint32_t>(row); });
+    OverHalves(entries_.size(), [&](std::size_t first, std::size_t last) {
+      for (std::size_t k = first; k < last; ++k) entries_[k] = RowAt(entries_[k] & positionMask);
+    });
+    OverHalves(entries_.size(), [&](std::size_t first, std::size_t last) {
+      std::copy(entries_.begin() + static_cast<std::ptrdiff_t>(first),
+                entries_.begin() + static_cast<std::ptrdiff_t>(last),
+                order.begin() + static_cast<std::ptrdiff_t>(first));
+    });
   }
 
  private:
@@ -488,84 +526,14 @@ class RowOrder::SymbolSort {
   struct Scratch {
     std::vector<std::uint16_t> indexes;
     std::vector<std::uint8_t> key;
+    DecodedSymbols::Beginnings beginnings;
   };
-
-  std::uint64_t PositionMask() const { return (std::uint64_t{1} << positionBits_) - 1; }
-
-  // The entry of the row at position i, its units taken from bit `skip` of its key on.
-  std::uint64_t EntryOf(std::uint32_t row, std::uint32_t i, int skip, const TextCollator& collator,
-                        Scratch& scratch) {
-    Units units(keyBits_, skip);
-    Rank rank;
-    if (words_.indexesOf(row, scratch.indexes)) {
-      rank = scratch.indexes.empty() ? kEmpty : kPlain;
-      if (rank == kPlain && words_.symbols[scratch.indexes.front() - 1] == kMarker) mixed_ = true;
-      weights_.ForEachUnit(scratch.indexes, [&units](std::uint16_t unit, unsigned bits) {
-        return units.Add(unit, bits);
-      });
-    } else {
-      const std::u16string text = cell_(row, column_);
-      rank = vorlex::RankOf(text, column_);
-      if (rank == kPlain) mixed_ = true;
-      scratch.key.clear();
-      if (rank != kEmpty) collator.AppendSortKey(text, scratch.key);
-      // The key's last byte, 0, ends it; every other byte is a unit.
-      for (std::size_t b = 0; b + 1 < scratch.key.size() && units.Add(scratch.key[b], 8); ++b) {
-      }
-    }
-    return std::uint64_t{rank} << 62 | units.Held() << (positionBits_ + 1) |
-           std::uint64_t{units.Cut()} << positionBits_ | i;
-  }
-
-  // Adds the runs of sorted entries within `within` that differ in their positions alone and
-  // cut their keys short.
-  void AddCutRuns(Run within, std::vector<Run>& runs) const {
-    const std::uint64_t positionMask = PositionMask();
-    const std::uint64_t cutBit = std::uint64_t{1} << positionBits_;
-    for (std::size_t first = within.first; first < within.last;) {
-      const std::uint64_t common = entries_[first] & ~positionMask;
-      std::size_t last = first + 1;
-      while (last < within.last && (entries_[last] & ~positionMask) == common) ++last;
-      if (last - first > 1 && (common & cutBit) != 0) runs.push_back({first, last});
-      first = last;
-    }
-  }
-
-  // Gives the entries of the runs the units of their keys from bit `skip` on. They are made in
-  // row order, which reads the records one after the other rather than all over the file.
-  void NextUnits(const std::vector<Run>& runs, int skip, const TextCollator& collator) {
-    const std::uint64_t positionMask = PositionMask();
-    std::uint32_t largestRow = 0;
-    for (const Run& run : runs)
-      for (std::size_t k = run.first; k < run.last; ++k)
-        largestRow = std::max(largestRow, order_[entries_[k] & positionMask]);
-    // Each entry to make as its row id in the top bits, which spreads them over the buckets of
-    // SortNumbers, and its place in `entries_` below; both fit, having at most 32 bits each.
-    const int entryBits = 64 - std::max(1, static_cast<int>(std::bit_width(largestRow)));
-    const std::uint64_t entryMask = (std::uint64_t{1} << entryBits) - 1;
-    std::vector<std::uint64_t> pending;
-    for (const Run& run : runs)
-      for (std::size_t k = run.first; k < run.last; ++k)
-        pending.push_back(std::uint64_t{order_[entries_[k] & positionMask]} << entryBits | k);
-    SortNumbers(pending);
-    OverBothHalves(
-        pending.size(), collator,
-        [&](std::size_t, std::size_t first, std::size_t last, const TextCollator& halfCollator) {
-          Scratch scratch;
-          for (std::size_t p = first; p < last; ++p) {
-            const std::size_t k = pending[p] & entryMask;
-            const auto i = static_cast<std::uint32_t>(entries_[k] & positionMask);
-            entries_[k] = EntryOf(static_cast<std::uint32_t>(pending[p] >> entryBits), i, skip,
-                                  halfCollator, scratch);
-          }
-        });
-  }
 
   // The units of a key from bit `skip` on, packed into `capacity` bits.
   class Units {
    public:
     Units(int capacity, int skip) : capacity_(capacity), skip_(skip) {}
-    // Adds a unit; false once the bits are full.
+    // Adds a unit, or several packed into `bits` bits (at most 32); false once the bits are full.
     bool Add(std::uint32_t unit, unsigned bits) {
       int width = static_cast<int>(bits);
       if (skip_ > 0) {  // the unit lies before the bits kept, or only its last bits are kept
@@ -599,6 +567,130 @@ class RowOrder::SymbolSort {
     bool cut_ = false;
   };
 
+  std::uint64_t PositionMask() const { return (std::uint64_t{1} << positionBits_) - 1; }
+  // The row at position i.
+  std::uint32_t RowAt(std::uint64_t i) const {
+    return inRowOrder_ ? static_cast<std::uint32_t>(i) : order_[i];
+  }
+
+  // Fills the entries of the rows first to last - 1 of a list in row order (the row at position
+  // i is row i), reading each word only as far as its units fill an entry.
+  void FillInRowOrder(std::size_t first, std::size_t last, const TextCollator& collator,
+                      Scratch& scratch) {
+    using Word = DecodedSymbols::Word;
+    constexpr std::size_t kRunRows = 4096;
+    const std::size_t limit = static_cast<std::size_t>(keyBits_) / weights_.PrimaryBits() + 1;
+    DecodedSymbols::Beginnings& words = scratch.beginnings;
+    for (std::size_t from = first; from < last; from += kRunRows) {
+      const std::size_t to = std::min(last, from + kRunRows);
+      words_.beginningsOf(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to), limit,
+                          words);
+      for (std::size_t k = 0; k < to - from; ++k) {
+        const auto row = static_cast<std::uint32_t>(from + k);
+        const std::uint32_t begin = k == 0 ? 0 : words.ends[k - 1];
+        const std::span<const std::uint16_t> indexes(words.indexes.data() + begin,
+                                                     words.ends[k] - begin);
+        std::optional<std::uint64_t> entry;
+        if (words.words[k] == Word::kWhole)
+          entry = WordEntry(row, row, 0, indexes);
+        else if (words.words[k] == Word::kBeginning)
+          entry = BeginningEntry(row, row, indexes);
+        entries_[row] = entry ? *entry : EntryOf(row, row, 0, collator, scratch);
+      }
+    }
+  }
+
+  // The entry of the row at position i, its units taken from bit `skip` of its key on.
+  std::uint64_t EntryOf(std::uint32_t row, std::uint32_t i, int skip, const TextCollator& collator,
+                        Scratch& scratch) {
+    if (words_.indexesOf(row, scratch.indexes)) return WordEntry(row, i, skip, scratch.indexes);
+    Units units(keyBits_, skip);
+    const std::u16string text = cell_(row, column_);
+    const Rank rank = vorlex::RankOf(text, column_);
+    if (rank == kPlain) mixed_ = true;
+    scratch.key.clear();
+    if (rank != kEmpty) collator.AppendSortKey(text, scratch.key);
+    // The key's last byte, 0, ends it; every other byte is a unit.
+    for (std::size_t b = 0; b + 1 < scratch.key.size() && units.Add(scratch.key[b], 8); ++b) {
+    }
+    return Compose(row, i, rank, units);
+  }
+
+  // The entry of a word row from its word's symbol indexes.
+  std::uint64_t WordEntry(std::uint32_t row, std::uint32_t i, int skip,
+                          std::span<const std::uint16_t> indexes) {
+    Units units(keyBits_, skip);
+    const Rank rank = indexes.empty() ? kEmpty : kPlain;
+    if (rank == kPlain && words_.symbols[indexes.front() - 1] == kMarker) mixed_ = true;
+    weights_.ForEachBits(
+        indexes, [&units](std::uint32_t value, unsigned bits) { return units.Add(value, bits); });
+    return Compose(row, i, rank, units);
+  }
+
+  // The entry of a word row from the symbol indexes of its word's beginning, when their primary
+  // units fill it: the rest of the word cannot change it then.
+  std::optional<std::uint64_t> BeginningEntry(std::uint32_t row, std::uint32_t i,
+                                              std::span<const std::uint16_t> indexes) {
+    Units units(keyBits_, 0);
+    if (weights_.ForEachPrimaryBits(indexes, [&units](std::uint32_t value, unsigned bits) {
+          return units.Add(value, bits);
+        }))
+      return std::nullopt;
+    if (words_.symbols[indexes.front() - 1] == kMarker) mixed_ = true;
+    return Compose(row, i, kPlain, units);
+  }
+
+  std::uint64_t Compose(std::uint32_t row, std::uint32_t i, Rank rank, const Units& units) const {
+    const std::uint64_t head = std::uint64_t{blocks_ ? blocks_->RankOf(row) : 0} << 2 | rank;
+    return head << (64 - headBits_) | units.Held() << (positionBits_ + 1) |
+           std::uint64_t{units.Cut()} << positionBits_ | i;
+  }
+
+  // Adds the runs of sorted entries within `within` that differ in their positions alone and
+  // cut their keys short.
+  void AddCutRuns(Run within, std::vector<Run>& runs) const {
+    const std::uint64_t positionMask = PositionMask();
+    const std::uint64_t cutBit = std::uint64_t{1} << positionBits_;
+    for (std::size_t first = within.first; first < within.last;) {
+      const std::uint64_t common = entries_[first] & ~positionMask;
+      std::size_t last = first + 1;
+      while (last < within.last && (entries_[last] & ~positionMask) == common) ++last;
+      if (last - first > 1 && (common & cutBit) != 0) runs.push_back({first, last});
+      first = last;
+    }
+  }
+
+  // Gives the entries of the runs the units of their keys from bit `skip` on. They are made in
+  // row order, which reads the records one after the other rather than all over the file.
+  void NextUnits(const std::vector<Run>& runs, int skip, const TextCollator& collator) {
+    const std::uint64_t positionMask = PositionMask();
+    // Each entry to make as its row id in the top bits, which spreads them over the buckets of
+    // SortNumbers, and its place in `entries_` below; both fit, having at most 32 bits each.
+    std::vector<std::uint64_t> pending;
+    std::uint32_t largestRow = 0;
+    for (const Run& run : runs)
+      for (std::size_t k = run.first; k < run.last; ++k) {
+        const std::uint32_t row = RowAt(entries_[k] & positionMask);
+        largestRow = std::max(largestRow, row);
+        pending.push_back(std::uint64_t{row} << 32 | k);
+      }
+    const int entryBits = 64 - std::max(1, static_cast<int>(std::bit_width(largestRow)));
+    const std::uint64_t entryMask = (std::uint64_t{1} << entryBits) - 1;
+    for (std::uint64_t& entry : pending) entry = entry >> 32 << entryBits | (entry & 0xFFFFFFFF);
+    SortNumbers(pending);
+    OverBothHalves(
+        pending.size(), collator,
+        [&](std::size_t, std::size_t first, std::size_t last, const TextCollator& halfCollator) {
+          Scratch scratch;
+          for (std::size_t p = first; p < last; ++p) {
+            const std::size_t k = pending[p] & entryMask;
+            const auto i = static_cast<std::uint32_t>(entries_[k] & positionMask);
+            entries_[k] = EntryOf(static_cast<std::uint32_t>(pending[p] >> entryBits), i, skip,
+                                  halfCollator, scratch);
+          }
+        });
+  }
+
   // Orders entries [first, last), which share their units and cut their keys short, by their
   // whole keys; they are in position order, so a stable sort keeps equal words in it.
   void OrderByWholeKeys(std::size_t first, std::size_t last, const TextCollator& collator) {
@@ -606,7 +698,7 @@ class RowOrder::SymbolSort {
     KeyArena keys;
     std::vector<std::uint16_t> indexes;
     for (std::size_t k = first; k < last; ++k) {
-      const std::uint32_t row = order_[entries_[k] & positionMask];
+      const std::uint32_t row = RowAt(entries_[k] & positionMask);
       if (words_.indexesOf(row, indexes))
         keys.Add([&](std::vector<std::uint8_t>& out) { weights_.AppendKey(indexes, out); });
       else
@@ -623,13 +715,16 @@ class RowOrder::SymbolSort {
   }
 
   const std::vector<std::uint32_t>& order_;
+  bool inRowOrder_;
   const CellText& cell_;
   int column_;
   const DecodedSymbols& words_;
   const SymbolWeights& weights_;
+  const BlockRanking* blocks_;
   int positionBits_;
+  int headBits_;  // the block's rank, if any, and the row's rank
   int keyBits_;
-  std::vector<std::uint64_t> entries_;
+  LargeArray<std::uint64_t> entries_;
   std::atomic<bool> mixed_ = false;
 };
 
@@ -676,7 +771,7 @@ void RowOrder::SortByNumbers(std::vector<std::uint32_t>& order, const CellText& 
 
 // Block by block in block order, each block's own row ("# in blk" 000) before its word rows.
 void RowOrder::GroupByBlock(std::vector<std::uint32_t>& order, const CellText& cell) const {
-  if (blockPlaces_) {
+  if (!blockStarts_.empty()) {
     SortByBlockPlaces(order, cell, true);
     return;
   }
@@ -722,7 +817,8 @@ RowOrder::DecodedSymbols DigitCells(const RowOrder::CellText& cell, int column) 
               indexes.push_back(index);
             }
             return true;
-          }};
+          },
+          {}};
 }
 
 }  // namespace
@@ -733,7 +829,7 @@ RowOrder::DecodedSymbols DigitCells(const RowOrder::CellText& cell, int column) 
 // bytes make their keys from prepared weights where the collator allows it. A column of few
 // different texts is ordered in one linear pass; any other by its key prefixes.
 void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) const {
-  if (sortColumn_ == kColumnBlock && blockPlaces_) {
+  if (sortColumn_ == kColumnBlock && !blockStarts_.empty()) {
     SortByBlockPlaces(order, cell, false);
     return;
   }
@@ -751,40 +847,33 @@ void RowOrder::Sort(std::vector<std::uint32_t>& order, const CellText& cell) con
   SortByPrefixes(order, byRow, cell);
 }
 
-// Orders by the rows' blocks, each block's "blk" cell read from one of its rows: by the compare
-// rule of that cell or, for `ownRowFirst`, by its value with the block's own row first.
+// Ranks the blocks by their "blk" cells, read from each block's own row: by the compare rule
+// or, `byNumber`, by the blocks' numbers.
+RowOrder::BlockRanking RowOrder::RankBlocks(const CellText& cell, bool byNumber) const {
+  const std::size_t count = blockStarts_.size();
+  std::vector<std::u16string> cells(count);
+  for (std::size_t k = 0; k < count; ++k) cells[k] = cell(blockStarts_[k], kColumnBlock);
+  const auto less = [&](std::size_t a, std::size_t b) {
+    return byNumber ? NumberKey(cells[a], kColumnBlock) < NumberKey(cells[b], kColumnBlock)
+                    : CompareCells(cells[a], cells[b], kColumnBlock, collator_) < 0;
+  };
+  std::vector<std::size_t> byCell(count);
+  std::iota(byCell.begin(), byCell.end(), std::size_t{0});
+  std::stable_sort(byCell.begin(), byCell.end(), less);
+  std::vector<std::uint32_t> ranks(count);
+  for (std::size_t k = 0; k < count; ++k)
+    ranks[byCell[k]] = k > 0 && !less(byCell[k - 1], byCell[k]) ? ranks[byCell[k - 1]]
+                                                                : static_cast<std::uint32_t>(k);
+  return BlockRanking(blockStarts_, std::move(ranks));
+}
+
+// Orders by the rows' blocks: by the compare rule of their "blk" cells or, for `ownRowFirst`, by
+// the blocks' numbers with each block's own row first.
 void RowOrder::SortByBlockPlaces(std::vector<std::uint32_t>& order, const CellText& cell,
                                  bool ownRowFirst) const {
-  const std::size_t n = order.size();
-  std::vector<std::uint32_t> places = LargeVector<std::uint32_t>(n);
-  std::uint32_t largest = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    largest = std::max(largest, places[i] = blockPlaces_(order[i]));
-  // One row of each block that has rows in `order`.
-  std::vector<std::optional<std::uint32_t>> sample(largest / 2 + 1);
-  for (std::size_t i = 0; i < n; ++i)
-    if (!sample[places[i] >> 1]) sample[places[i] >> 1] = order[i];
-  struct Block {
-    std::uint32_t place;
-    std::u16string cell;
-  };
-  std::vector<Block> blocks;
-  for (std::uint32_t b = 0; b < sample.size(); ++b)
-    if (sample[b]) blocks.push_back({b, cell(*sample[b], kColumnBlock)});
-  const auto less = [&](const Block& a, const Block& b) {
-    return ownRowFirst ? NumberKey(a.cell, kColumnBlock) < NumberKey(b.cell, kColumnBlock)
-                       : CompareCells(a.cell, b.cell, kColumnBlock, collator_) < 0;
-  };
-  std::stable_sort(blocks.begin(), blocks.end(), less);
-  // Blocks that compare equal share a rank; a rank takes two places, the block's own rows first.
-  std::vector<std::uint32_t> rank(sample.size());
-  for (std::size_t k = 0; k < blocks.size(); ++k)
-    rank[blocks[k].place] = k > 0 && !less(blocks[k - 1], blocks[k])
-                                ? rank[blocks[k - 1].place]
-                                : static_cast<std::uint32_t>(k);
-  OrderByPlaces(order, 2 * blocks.size(), [&](std::size_t i) {
-    return 2 * rank[places[i] >> 1] + (ownRowFirst ? places[i] & 1 : 0);
-  });
+  const BlockRanking blocks = RankBlocks(cell, ownRowFirst);
+  OrderByPlaces(order, 2 * blocks.Count(),
+                [&](std::size_t i) { return blocks.PlaceOf(order[i], ownRowFirst); });
 }
 
 // Orders the positions by the place of their keys, counted in one pass; false without a change
@@ -837,13 +926,14 @@ void RowOrder::SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow,
 // Orders the column "decoded" by keys made from the symbols' prepared weights; false without a
 // change when the collator does not allow them or a row's cell does not fit them.
 bool RowOrder::SortBySymbols(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell,
-                             const DecodedSymbols& words) const {
+                             const DecodedSymbols& words, const BlockRanking* blocks) const {
   const std::unique_ptr<const SymbolWeights> weights =
       SymbolWeights::Prepare(words.symbols, collator_);
   if (!weights) return false;
+  const bool inRowOrder = IsIdentity(order);
   std::vector<std::uint32_t> visit;
-  if (!IsIdentity(order)) visit = PositionsByRow(order, byRow);
-  SymbolSort sort(order, cell, sortColumn_, words, *weights);
+  if (!inRowOrder) visit = PositionsByRow(order, byRow);
+  SymbolSort sort(order, inRowOrder, cell, sortColumn_, words, *weights, blocks);
   OverBothHalves(order.size(), collator_,
                  [&](std::size_t, std::size_t first, std::size_t last,
                      const TextCollator& collator) { sort.Fill(visit, first, last, collator); });
@@ -882,22 +972,20 @@ const CellBytes& RowOrder::CellBytesOfColumn(int column) const {
                                     : kNone;
 }
 
-RowOrder::BlockPlaces BlockPlacesOf(const RowStore& rows) {
-  return [&rows](std::uint32_t row) {
-    const std::span<const std::size_t> ownRows = rows.OwnRows();
-    const auto block = std::upper_bound(ownRows.begin(), ownRows.end(), row) - 1;
-    return static_cast<std::uint32_t>(block - ownRows.begin()) << 1 | (row != *block ? 1u : 0u);
-  };
-}
-
 void ReadRowsDirectly(RowOrder& order, const RowStore& rows, const std::function<void()>& onRead) {
   const auto counted = [&onRead](std::optional<RowOrder::DecodedSymbols> symbols) {
-    if (symbols && onRead)
-      symbols->indexesOf = [onRead, indexesOf = std::move(symbols->indexesOf)](
-                               std::uint32_t row, std::vector<std::uint16_t>& indexes) {
-        onRead();
-        return indexesOf(row, indexes);
-      };
+    if (!symbols || !onRead) return symbols;
+    symbols->indexesOf = [onRead, indexesOf = std::move(symbols->indexesOf)](
+                             std::uint32_t row, std::vector<std::uint16_t>& indexes) {
+      onRead();
+      return indexesOf(row, indexes);
+    };
+    symbols->beginningsOf = [onRead, beginningsOf = std::move(symbols->beginningsOf)](
+                                std::uint32_t first, std::uint32_t last, std::size_t limit,
+                                RowOrder::DecodedSymbols::Beginnings& beginnings) {
+      for (std::uint32_t row = first; row < last; ++row) onRead();
+      beginningsOf(first, last, limit, beginnings);
+    };
     return symbols;
   };
   order.SetDecodedSymbols(counted(DecodedSymbolsOf(rows)));
@@ -911,22 +999,59 @@ void ReadRowsDirectly(RowOrder& order, const RowStore& rows, const std::function
       };
     order.SetCellBytes(column, std::move(bytes));
   }
-  RowOrder::BlockPlaces places = BlockPlacesOf(rows);
-  if (onRead)
-    places = [onRead, places = std::move(places)](std::uint32_t row) {
-      onRead();
-      return places(row);
-    };
-  order.SetBlockPlaces(std::move(places));
+  const std::span<const std::size_t> ownRows = rows.OwnRows();
+  order.SetBlockStarts({ownRows.begin(), ownRows.end()});
 }
+
+namespace {
+
+// The words of the rows `first` to `last` - 1, block by block, with at most `limit` symbol
+// indexes each.
+void BeginningsOf(const RowStore& rows, std::uint32_t first, std::uint32_t last, std::size_t limit,
+                  RowOrder::DecodedSymbols::Beginnings& beginnings) {
+  using Word = RowOrder::DecodedSymbols::Word;
+  beginnings.words.clear();
+  beginnings.ends.clear();
+  beginnings.indexes.clear();
+  const std::span<const BlockRows> blocks = rows.Blocks();
+  const std::span<const std::size_t> ownRows = rows.OwnRows();
+  for (std::size_t b = 0; b < blocks.size() && ownRows[b] < last; ++b) {
+    const BlockRecords& records = *blocks[b].index;
+    const RowSource& source = *blocks[b].source;
+    const std::size_t own = ownRows[b];
+    const std::size_t end = std::min<std::size_t>(last, own + 1 + blocks[b].records);
+    for (std::size_t row = std::max<std::size_t>(first, own); row < end; ++row) {
+      Word word = Word::kNone;
+      if (row != own) {
+        const std::size_t record = row - own - 1;
+        std::size_t count = 0;
+        const bool stopped = source.AnySymbolIndex(
+            source.WordData(records.Start(record), records.End(record)), [&](std::size_t index) {
+              beginnings.indexes.push_back(static_cast<std::uint16_t>(index));
+              return ++count == limit;
+            });
+        word = stopped ? Word::kBeginning : Word::kWhole;
+      }
+      beginnings.words.push_back(word);
+      beginnings.ends.push_back(static_cast<std::uint32_t>(beginnings.indexes.size()));
+    }
+  }
+}
+
+}  // namespace
 
 std::optional<RowOrder::DecodedSymbols> DecodedSymbolsOf(const RowStore& rows) {
   const std::u16string* symbols = rows.CommonSymbols();
   if (symbols == nullptr) return std::nullopt;
-  return RowOrder::DecodedSymbols{*symbols,
-                                  [&rows](std::uint32_t row, std::vector<std::uint16_t>& indexes) {
-                                    return rows.SymbolIndexes(row, indexes);
-                                  }};
+  return RowOrder::DecodedSymbols{
+      *symbols,
+      [&rows](std::uint32_t row, std::vector<std::uint16_t>& indexes) {
+        return rows.SymbolIndexes(row, indexes);
+      },
+      [&rows](std::uint32_t first, std::uint32_t last, std::size_t limit,
+              RowOrder::DecodedSymbols::Beginnings& beginnings) {
+        BeginningsOf(rows, first, last, limit, beginnings);
+      }};
 }
 
 }  // namespace vorlex

@@ -55,13 +55,23 @@ class RowOrder {
   struct DecodedSymbols {
     std::u16string symbols;
     std::function<bool(std::uint32_t row, std::vector<std::uint16_t>& indexes)> indexesOf;
+    // What a row's word is to the pass below: a block header row, a whole word or its beginning.
+    enum class Word { kNone, kWhole, kBeginning };
+    // The words of a run of rows: row k of the run (from 0) is words[k], its symbol indexes at
+    // [ends[k - 1], ends[k]) of `indexes` (from 0 for k = 0).
+    struct Beginnings {
+      std::vector<Word> words;
+      std::vector<std::uint32_t> ends;
+      std::vector<std::uint16_t> indexes;
+    };
+    // Optional: the words of the rows `first` to `last` - 1 (in id order) into `beginnings`, each
+    // as indexesOf gives it but with at most `limit` symbol indexes: kBeginning when the word may
+    // go on. One pass over the records, one after the other, that looks no row up. Like
+    // indexesOf it must be safe to call concurrently.
+    std::function<void(std::uint32_t first, std::uint32_t last, std::size_t limit,
+                       Beginnings& beginnings)>
+        beginningsOf;
   };
-
-  // The place of a row's block among the blocks, doubled, plus 1 for a word row and 0 for the
-  // block's own row: the rows of one block show the same "blk" cell, so the passes that order by
-  // block read one cell a block instead of one a row. Like CellText it must be safe to call
-  // concurrently.
-  using BlockPlaces = std::function<std::uint32_t(std::uint32_t row)>;
 
   explicit RowOrder(const TextCollator& collator) : collator_(collator) {}
 
@@ -72,8 +82,12 @@ class RowOrder {
   // Sorts by a byte column ("full hex", "unknown") read its cells' bytes through `bytes` from
   // now on; nothing: through the cells.
   void SetCellBytes(int column, CellBytes bytes);
-  // Passes by block read the rows' blocks through `places` from now on; nothing: the cells.
-  void SetBlockPlaces(BlockPlaces places) { blockPlaces_ = std::move(places); }
+  // Where the list's blocks begin from now on: the row id of each block's own row, in block
+  // order, its word rows following it up to the next block's own row (RowStore's rows). The rows
+  // of one block show the same "blk" cell, so the passes that order by block then read one cell a
+  // block instead of one a row, and a click on "decoded" read by its symbols orders the blocks and
+  // the words in one sort. Nothing: the passes read every row's cell.
+  void SetBlockStarts(std::vector<std::uint32_t> ownRows) { blockStarts_ = std::move(ownRows); }
 
   // One column click over `order` (row ids in display order): sets SortColumn to column, sorts,
   // sets it to 1 and sorts again. Each sort is stable with "compare < 0" as its less-than.
@@ -91,6 +105,7 @@ class RowOrder {
   int SortColumn() const { return sortColumn_; }
 
  private:
+  class BlockRanking;
   class FewKeys;
   class PrefixSort;
   class SymbolSort;
@@ -100,8 +115,9 @@ class RowOrder {
   bool SortByFewKeys(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
   void SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
   bool SortBySymbols(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell,
-                     const DecodedSymbols& words) const;
+                     const DecodedSymbols& words, const BlockRanking* blocks = nullptr) const;
   const CellBytes& CellBytesOfColumn(int column) const;
+  BlockRanking RankBlocks(const CellText& cell, bool byNumber) const;
   void SortByBlockPlaces(std::vector<std::uint32_t>& order, const CellText& cell,
                          bool ownRowFirst) const;
 
@@ -110,7 +126,7 @@ class RowOrder {
   std::optional<DecodedSymbols> decodedSymbols_;
   CellBytes fullHexBytes_;
   CellBytes unknownBytes_;
-  BlockPlaces blockPlaces_;
+  std::vector<std::uint32_t> blockStarts_;
 };
 
 // The decoded words of `rows` for RowOrder::SetDecodedSymbols; nothing when the blocks were
@@ -121,12 +137,9 @@ std::optional<RowOrder::DecodedSymbols> DecodedSymbolsOf(const RowStore& rows);
 // RowOrder::SetCellBytes. `rows` must outlive its use.
 CellBytes CellBytesOf(const RowStore& rows, int column);
 
-// The block places of `rows` for RowOrder::SetBlockPlaces. `rows` must outlive its use.
-RowOrder::BlockPlaces BlockPlacesOf(const RowStore& rows);
-
 // Lets `order` read `rows` without making their cells wherever it can: the decoded words by their
-// symbols, the byte columns by their bytes and the blocks by their places. `onRead`, when given,
-// is called before each such read of a row (a sort's progress); it must be safe to call
+// symbols, the byte columns by their bytes and the blocks by where they begin. `onRead`, when
+// given, is called before each such read of a row (a sort's progress); it must be safe to call
 // concurrently.
 void ReadRowsDirectly(RowOrder& order, const RowStore& rows,
                       const std::function<void()>& onRead = {});

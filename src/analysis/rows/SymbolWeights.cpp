@@ -93,7 +93,19 @@ std::unique_ptr<const SymbolWeights> SymbolWeights::Prepare(std::u16string_view 
   }
   weights->primaryBits_ = static_cast<unsigned>(std::bit_width(primaries->size() + 1));
   weights->secondaryBits_ = static_cast<unsigned>(std::bit_width(secondaries.size() + 1));
+  weights->primaries_.Pack(weights->primaryBits_);
+  weights->secondaries_.Pack(weights->secondaryBits_);
   return weights;
+}
+
+void SymbolWeights::Level::Pack(unsigned bits) {
+  packed.assign(first.size() - 1, {});
+  for (std::size_t index = 1; index < first.size(); ++index) {
+    const std::span<const std::uint16_t> symbol = Of(index);
+    if (symbol.size() * bits > 32) continue;
+    for (const std::uint16_t rank : symbol)
+      packed[index - 1] = {packed[index - 1].value << bits | rank, packed[index - 1].bits + bits};
+  }
 }
 
 void SymbolWeights::AppendKey(std::span<const std::uint16_t> indexes,

@@ -34,6 +34,15 @@ class SymbolWeights {
   template <typename OnUnit>
   void ForEachUnit(std::span<const std::uint16_t> indexes, OnUnit&& onUnit) const;
 
+  // The same as runs of bits: onBits(value, bits) for the units of each symbol at each level, one
+  // after the other in one value where they fit in 32 bits, while it returns true. Packed one
+  // after the other, the bits are those of the units.
+  template <typename OnBits>
+  void ForEachBits(std::span<const std::uint16_t> indexes, OnBits&& onBits) const;
+  // The runs of the primary level alone; false when onBits stopped them.
+  template <typename OnBits>
+  bool ForEachPrimaryBits(std::span<const std::uint16_t> indexes, OnBits&& onBits) const;
+
   // The ranks of the primary weights of symbol index i (from 1), in order.
   std::span<const std::uint16_t> PrimaryRanks(std::size_t index) const {
     return primaries_.Of(index);
@@ -44,12 +53,28 @@ class SymbolWeights {
   void AppendKey(std::span<const std::uint16_t> indexes, std::vector<std::uint8_t>& out) const;
 
  private:
-  // The ranks of one level: those of symbol index i at [first[i - 1], first[i]).
+  // The ranks of one level: those of symbol index i at [first[i - 1], first[i]); and the same
+  // packed into one value of `bits` bits at packed[i - 1], where they fit (else bits is 0).
   struct Level {
+    struct Packed {
+      std::uint32_t value = 0;
+      std::uint32_t bits = 0;
+    };
     std::vector<std::uint16_t> ranks;
     std::vector<std::uint32_t> first{0};
+    std::vector<Packed> packed;
     std::span<const std::uint16_t> Of(std::size_t index) const {
       return {ranks.data() + first[index - 1], first[index] - first[index - 1]};
+    }
+    void Pack(unsigned bits);
+    template <typename OnBits>
+    bool ForEachBits(std::size_t index, unsigned bits, OnBits&& onBits) const {
+      const Packed& symbol = packed[index - 1];
+      if (symbol.bits != 0 || first[index] == first[index - 1])
+        return symbol.bits == 0 || onBits(symbol.value, symbol.bits);
+      for (const std::uint16_t rank : Of(index))
+        if (!onBits(rank, bits)) return false;
+      return true;
     }
   };
 
@@ -70,6 +95,22 @@ void SymbolWeights::ForEachUnit(std::span<const std::uint16_t> indexes, OnUnit&&
   for (const std::uint16_t index : indexes)
     for (const std::uint16_t rank : secondaries_.Of(index))
       if (!onUnit(rank, secondaryBits_)) return;
+}
+
+template <typename OnBits>
+bool SymbolWeights::ForEachPrimaryBits(std::span<const std::uint16_t> indexes,
+                                       OnBits&& onBits) const {
+  for (const std::uint16_t index : indexes)
+    if (!primaries_.ForEachBits(index, primaryBits_, onBits)) return false;
+  return true;
+}
+
+template <typename OnBits>
+void SymbolWeights::ForEachBits(std::span<const std::uint16_t> indexes, OnBits&& onBits) const {
+  if (!ForEachPrimaryBits(indexes, onBits)) return;
+  if (!onBits(kTerminator, primaryBits_)) return;
+  for (const std::uint16_t index : indexes)
+    if (!secondaries_.ForEachBits(index, secondaryBits_, onBits)) return;
 }
 
 }  // namespace vorlex

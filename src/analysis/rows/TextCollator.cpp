@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace vorlex {
@@ -35,6 +36,9 @@ std::string StripLocaleName(std::string name) {
 
 struct TextCollator::Impl {
   std::unique_ptr<UCollator, CloseCollator> collator;
+  // The collator's contractions and characters with prefixes, once looked up; null when that
+  // failed.
+  std::optional<std::unique_ptr<const icu::UnicodeSet>> joined;
 };
 
 std::string TextCollator::EnvironmentLocale() {
@@ -151,15 +155,22 @@ bool TextCollator::CollatesCharacterByCharacter(std::u16string_view characters) 
     set.add(character);
   }
   // A contraction, or a character with a prefix, whose characters all occur in the words.
-  UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeSet joined;
-  ucol_getContractionsAndExpansions(collator, joined.toUSet(), nullptr, true, &status);
-  if (U_FAILURE(status)) return false;
-  icu::UnicodeSetIterator each(joined);
+  Prepare();
+  if (!*impl_->joined) return false;
+  icu::UnicodeSetIterator each(**impl_->joined);
   while (each.next())
     if (each.isString() ? set.containsAll(each.getString()) : set.contains(each.getCodepoint()))
       return false;
   return true;
+}
+
+void TextCollator::Prepare() const {
+  if (impl_->joined) return;
+  UErrorCode status = U_ZERO_ERROR;
+  auto joined = std::make_unique<icu::UnicodeSet>();
+  ucol_getContractionsAndExpansions(impl_->collator.get(), joined->toUSet(), nullptr, true,
+                                    &status);
+  impl_->joined = U_FAILURE(status) ? nullptr : std::move(joined);
 }
 
 bool TextCollator::ReordersPrimaries() const {

@@ -41,6 +41,10 @@ class TextCollator {
   // plain ones of secondary strength and no character joins a neighbour (no contraction or
   // prefix made of these characters alone, no combining mark or surrogate). False when in doubt.
   bool CollatesCharacterByCharacter(std::u16string_view characters) const;
+  // Looks up at once what CollatesCharacterByCharacter reads on its first call (the
+  // collator's contractions, some milliseconds of work), so that it can be done early, on
+  // another thread while the words are still being read.
+  void Prepare() const;
 
   // Whether primaries are compared in another order than that of their values (the collator
   // reorders scripts).
