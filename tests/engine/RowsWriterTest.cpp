@@ -22,11 +22,15 @@ std::unique_ptr<AnalysisRun> QuotingRun() {
   return RunImage(EncodeDictionary({u"say\"hi\"", u"a,b", u"plain", u"ключ"}));
 }
 
-std::string Written(const AnalysisRun& run, RowsFormat format,
-                    std::span<const std::uint32_t> order) {
+// `rowIdOrderAbove`: the length above which an order out of record order is formatted in row id
+// order.
+std::string Written(const AnalysisRun& run, RowsFormat format, std::span<const std::uint32_t> order,
+                    std::size_t rowIdOrderAbove = RowsWriter::kRowIdOrderAbove) {
   std::string text;
   Utf8Output out(text);
-  RowsWriter(out, run.out.rows, order).Write(format);
+  RowsWriter writer(out, run.out.rows, order);
+  writer.FormatInRowIdOrderAbove(rowIdOrderAbove);
+  writer.Write(format);
   out.Flush();
   return text;
 }
@@ -37,8 +41,9 @@ std::string Written(const AnalysisRun& run, RowsFormat format) {
   return Written(run, format, order);
 }
 
-// A long list is formatted on two threads: whatever the format and the order, its bytes are those
-// of its rows written a few at a time (short lists are written on one thread), in that order.
+// A long list is formatted on two threads: whatever the format and the order, and whether its
+// pieces are formatted as they come or in row id order, its bytes are those of its rows written a
+// few at a time (short lists are written on one thread), in that order.
 TEST(RowsWriter, ALongListGivesTheBytesOfItsRowsAFewAtATime) {
   const auto run = RunImage(EncodeDictionary(SyntheticWords(40000, 5)));
   std::vector<std::uint32_t> order(run->out.rows.Size());
@@ -70,6 +75,8 @@ TEST(RowsWriter, ALongListGivesTheBytesOfItsRowsAFewAtATime) {
     expected += form.tail;
     EXPECT_TRUE(Written(*run, form.format, order) == expected)
         << "format " << static_cast<int>(form.format);
+    EXPECT_TRUE(Written(*run, form.format, order, 0) == expected)
+        << "format " << static_cast<int>(form.format) << " in row id order";
   }
 }
 

@@ -83,7 +83,8 @@ std::span<const std::uint32_t> RowsWriter::Ids(std::size_t first, std::size_t la
 // the second into a string, which is copied out after it; the bytes are those of one thread.
 template <typename WriteRow>
 void RowsWriter::EachRow(WriteRow&& writeRow) {
-  if (!recordOrder_ && !std::is_sorted(order_.begin(), order_.end())) {
+  if (!recordOrder_ && order_.size() > rowIdOrderAbove_ &&
+      !std::is_sorted(order_.begin(), order_.end())) {
     EachSortedRow(writeRow);
     return;
   }

@@ -28,6 +28,11 @@ class RowsWriter {
   // The columns that TSV, CSV, the JSON rows and JSON lines write, in this order (any of the
   // kAllColumnCount columns, each at most once); by default the kColumnCount columns at rest.
   void SetColumns(std::vector<int> columns);
+  // An order out of record order with more rows than this is formatted a piece at a time in row
+  // id order (PieceText); a shorter one as it comes, its record index and bytes lying close
+  // enough to be read faster so. By default kRowIdOrderAbove.
+  void FormatInRowIdOrderAbove(std::size_t rows) { rowIdOrderAbove_ = rows; }
+  static constexpr std::size_t kRowIdOrderAbove = std::size_t{1} << 22;
   static std::vector<int> DefaultColumns();
 
   // The whole output of one format: words and the JSON array stand alone, TSV and CSV start with
@@ -80,6 +85,7 @@ class RowsWriter {
   const RowStore& rows_;
   std::span<const std::uint32_t> order_;
   bool recordOrder_ = false;
+  std::size_t rowIdOrderAbove_ = kRowIdOrderAbove;
   std::vector<int> columns_ = DefaultColumns();
 };
 
