@@ -1010,32 +1010,41 @@ namespace {
 void BeginningsOf(const RowStore& rows, std::uint32_t first, std::uint32_t last, std::size_t limit,
                   RowOrder::DecodedSymbols::Beginnings& beginnings) {
   using Word = RowOrder::DecodedSymbols::Word;
-  beginnings.words.clear();
-  beginnings.ends.clear();
-  beginnings.indexes.clear();
+  // Room for every row's limit, written through pointers and cut to what was written.
+  const std::size_t count = last > first ? last - first : 0;
+  beginnings.words.resize(count);
+  beginnings.ends.resize(count);
+  beginnings.indexes.resize(count * limit);
+  Word* word = beginnings.words.data();
+  std::uint32_t* end = beginnings.ends.data();
+  std::uint16_t* const indexes = beginnings.indexes.data();
+  std::uint16_t* next = indexes;
   const std::span<const BlockRows> blocks = rows.Blocks();
   const std::span<const std::size_t> ownRows = rows.OwnRows();
   for (std::size_t b = 0; b < blocks.size() && ownRows[b] < last; ++b) {
     const BlockRecords& records = *blocks[b].index;
     const RowSource& source = *blocks[b].source;
     const std::size_t own = ownRows[b];
-    const std::size_t end = std::min<std::size_t>(last, own + 1 + blocks[b].records);
-    for (std::size_t row = std::max<std::size_t>(first, own); row < end; ++row) {
-      Word word = Word::kNone;
+    const std::size_t blockEnd = std::min<std::size_t>(last, own + 1 + blocks[b].records);
+    for (std::size_t row = std::max<std::size_t>(first, own); row < blockEnd; ++row) {
+      *word = Word::kNone;
       if (row != own) {
         const std::size_t record = row - own - 1;
-        std::size_t count = 0;
+        std::uint16_t* const stop = next + limit;
         const bool stopped = source.AnySymbolIndex(
             source.WordData(records.Start(record), records.End(record)), [&](std::size_t index) {
-              beginnings.indexes.push_back(static_cast<std::uint16_t>(index));
-              return ++count == limit;
+              *next++ = static_cast<std::uint16_t>(index);
+              return next == stop;
             });
-        word = stopped ? Word::kBeginning : Word::kWhole;
+        *word = stopped ? Word::kBeginning : Word::kWhole;
       }
-      beginnings.words.push_back(word);
-      beginnings.ends.push_back(static_cast<std::uint32_t>(beginnings.indexes.size()));
+      ++word;
+      *end++ = static_cast<std::uint32_t>(next - indexes);
     }
   }
+  beginnings.words.resize(static_cast<std::size_t>(word - beginnings.words.data()));
+  beginnings.ends.resize(beginnings.words.size());
+  beginnings.indexes.resize(static_cast<std::size_t>(next - indexes));
 }
 
 }  // namespace
