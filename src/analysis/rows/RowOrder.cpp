@@ -133,8 +133,7 @@ void RowOrder::ColumnClick(std::vector<std::uint32_t>& order, const CellText& ce
   // word) gives the order of the two stable passes.
   if (column == kColumnDecoded && decodedSymbols_ && !blockStarts_.empty()) {
     const BlockRanking blocks = RankBlocks(cell, false);
-    const bool perm = IsPermutation(order);
-    if (SortBySymbols(order, perm, cell, *decodedSymbols_, &blocks)) {
+    if (SortBySymbols(order, IsPermutation(order), cell, *decodedSymbols_, &blocks)) {
       sortColumn_ = 1;
       return;
     }
@@ -180,16 +179,6 @@ void RowOrder::SortFromMenu(std::vector<std::uint32_t>& order, const CellText& c
 }
 
 namespace {
-
-// Calls part(first, last) over [0, n): the second half on another thread for a long list.
-template <typename Part>
-void OverHalves(std::size_t n, Part&& part) {
-  if (n < kParallelRows) {
-    part(0, n);
-    return;
-  }
-  RunOnTwoThreads([&] { part(0, n / 2); }, [&] { part(n / 2, n); });
-}
 
 // Calls make(half, first, last, collator) for the visits [first, last) of n: for a long list the
 // second half (half 1) on another thread with its own collator, since one collator is not shared
@@ -664,19 +653,14 @@ class RowOrder::SymbolSort {
   // row order, which reads the records one after the other rather than all over the file.
   void NextUnits(const std::vector<Run>& runs, int skip, const TextCollator& collator) {
     const std::uint64_t positionMask = PositionMask();
-    // Each entry to make as its row id in the top bits, which spreads them over the buckets of
-    // SortNumbers, and its place in `entries_` below; both fit, having at most 32 bits each.
+    // Each entry to make as its row id in the top 32 bits and its place in `entries_` below, so
+    // that sorted they are made in row order.
+    constexpr int entryBits = 32;
+    constexpr std::uint64_t entryMask = (std::uint64_t{1} << entryBits) - 1;
     std::vector<std::uint64_t> pending;
-    std::uint32_t largestRow = 0;
     for (const Run& run : runs)
-      for (std::size_t k = run.first; k < run.last; ++k) {
-        const std::uint32_t row = RowAt(entries_[k] & positionMask);
-        largestRow = std::max(largestRow, row);
-        pending.push_back(std::uint64_t{row} << 32 | k);
-      }
-    const int entryBits = 64 - std::max(1, static_cast<int>(std::bit_width(largestRow)));
-    const std::uint64_t entryMask = (std::uint64_t{1} << entryBits) - 1;
-    for (std::uint64_t& entry : pending) entry = entry >> 32 << entryBits | (entry & 0xFFFFFFFF);
+      for (std::size_t k = run.first; k < run.last; ++k)
+        pending.push_back(std::uint64_t{RowAt(entries_[k] & positionMask)} << entryBits | k);
     SortNumbers(pending);
     OverBothHalves(
         pending.size(), collator,
@@ -750,10 +734,7 @@ void SortByKeys(std::vector<std::uint32_t>& order, KeyOf&& keyOf) {
       entries[i] = {keyOf(order[i]), i};
     }
   };
-  if (n < kParallelRows)
-    fill(0, n);
-  else
-    RunOnTwoThreads([&] { fill(0, n / 2); }, [&] { fill(n / 2, n); });
+  OverHalves(n, fill);
   SortOnTwoThreads(entries, [](const Entry& a, const Entry& b) {
     return a.key != b.key ? a.key < b.key : a.position < b.position;
   });
@@ -1019,29 +1000,30 @@ void BeginningsOf(const RowStore& rows, std::uint32_t first, std::uint32_t last,
   std::uint32_t* end = beginnings.ends.data();
   std::uint16_t* const indexes = beginnings.indexes.data();
   std::uint16_t* next = indexes;
-  const std::span<const BlockRows> blocks = rows.Blocks();
-  const std::span<const std::size_t> ownRows = rows.OwnRows();
-  for (std::size_t b = 0; b < blocks.size() && ownRows[b] < last; ++b) {
-    const BlockRecords& records = *blocks[b].index;
-    const RowSource& source = *blocks[b].source;
-    const std::size_t own = ownRows[b];
-    const std::size_t blockEnd = std::min<std::size_t>(last, own + 1 + blocks[b].records);
-    for (std::size_t row = std::max<std::size_t>(first, own); row < blockEnd; ++row) {
-      *word = Word::kNone;
-      if (row != own) {
-        const std::size_t record = row - own - 1;
-        std::uint16_t* const stop = next + limit;
-        const bool stopped = source.AnySymbolIndex(
-            source.WordData(records.Start(record), records.End(record)), [&](std::size_t index) {
-              *next++ = static_cast<std::uint16_t>(index);
-              return next == stop;
-            });
-        *word = stopped ? Word::kBeginning : Word::kWhole;
-      }
-      ++word;
+  // The block header rows before `row` that are not described yet.
+  std::size_t described = first;
+  const auto headersUpTo = [&](std::size_t row) {
+    for (; described < row; ++described) {
+      *word++ = Word::kNone;
       *end++ = static_cast<std::uint32_t>(next - indexes);
     }
-  }
+  };
+  rows.ForEachWordRow(first, last,
+                      [&](std::size_t row, const BlockRows& block, std::size_t record) {
+                        headersUpTo(row);
+                        std::uint16_t* const stop = next + limit;
+                        const RowSource& source = *block.source;
+                        const bool stopped = source.AnySymbolIndex(
+                            source.WordData(block.index->Start(record), block.index->End(record)),
+                            [&](std::size_t index) {
+                              *next++ = static_cast<std::uint16_t>(index);
+                              return next == stop;
+                            });
+                        *word++ = stopped ? Word::kBeginning : Word::kWhole;
+                        *end++ = static_cast<std::uint32_t>(next - indexes);
+                        ++described;
+                      });
+  headersUpTo(std::min<std::size_t>(last, rows.Size()));
   beginnings.words.resize(static_cast<std::size_t>(word - beginnings.words.data()));
   beginnings.ends.resize(beginnings.words.size());
   beginnings.indexes.resize(static_cast<std::size_t>(next - indexes));

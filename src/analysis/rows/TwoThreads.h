@@ -35,6 +35,16 @@ void RunOnTwoThreads(First&& first, Second&& second) {
 // Lists with fewer rows than this are ordered on one thread.
 inline constexpr std::size_t kParallelRows = 1 << 15;
 
+// Calls part(first, last) over [0, n): the second half on another thread for a long list.
+template <typename Part>
+void OverHalves(std::size_t n, Part&& part) {
+  if (n < kParallelRows) {
+    part(0, n);
+    return;
+  }
+  RunOnTwoThreads([&] { part(0, n / 2); }, [&] { part(n / 2, n); });
+}
+
 // Sorts the two halves of a long list on two threads, then merges them; `less` must be a total
 // order, so the result is the one a single sort gives.
 template <typename Entry, typename Less>

@@ -100,17 +100,27 @@ void RowsWriter::EachRow(WriteRow&& writeRow) {
     return;
   }
   std::string formatted;
-  // Once the output failed (a closed pipe), the rest would only be formatted to be dropped.
-  for (std::size_t first = 0; first < n && !out_.Failed(); first += 2 * kPieceRows) {
-    const std::size_t middle = std::min(first + kPieceRows, n);
-    const std::size_t last = std::min(middle + kPieceRows, n);
-    formatted.clear();
-    RunOnTwoThreads([&] { format(out_, first, middle, ids); },
-                    [&] {
-                      Utf8Output piece(formatted);
-                      format(piece, middle, last, otherIds);
-                    });
-    out_.Raw(formatted);
+  InPairsOfPieces(
+      n, kPieceRows, [&](std::size_t first, std::size_t last) { format(out_, first, last, ids); },
+      [&](std::size_t first, std::size_t last) {
+        formatted.clear();
+        Utf8Output piece(formatted);
+        format(piece, first, last, otherIds);
+      },
+      [&] { out_.Raw(formatted); });
+}
+
+// Of each two pieces of [0, n), pieceRows rows each, calls here(first, last) for the first on this
+// thread while there(first, last) takes the second on another, then after(). Once the output
+// failed (a closed pipe), the rest would only be formatted to be dropped.
+template <typename Here, typename There, typename After>
+void RowsWriter::InPairsOfPieces(std::size_t n, std::size_t pieceRows, Here&& here, There&& there,
+                                 After&& after) {
+  for (std::size_t first = 0; first < n && !out_.Failed(); first += 2 * pieceRows) {
+    const std::size_t middle = std::min(first + pieceRows, n);
+    const std::size_t last = std::min(middle + pieceRows, n);
+    RunOnTwoThreads([&] { here(first, middle); }, [&] { there(middle, last); });
+    after();
   }
 }
 
@@ -134,17 +144,14 @@ void RowsWriter::EachSortedRow(WriteRow& writeRow) {
     text.WriteTo(out_);
     return;
   }
-  for (std::size_t first = 0; first < n && !out_.Failed(); first += 2 * pieceRows) {
-    const std::size_t middle = std::min(first + pieceRows, n);
-    const std::size_t last = std::min(middle + pieceRows, n);
-    RunOnTwoThreads(
-        [&] {
-          format(first, middle, text);
-          text.WriteTo(out_);
-        },
-        [&] { format(middle, last, otherText); });
-    otherText.WriteTo(out_);
-  }
+  InPairsOfPieces(
+      n, pieceRows,
+      [&](std::size_t first, std::size_t last) {
+        format(first, last, text);
+        text.WriteTo(out_);
+      },
+      [&](std::size_t first, std::size_t last) { format(first, last, otherText); },
+      [&] { otherText.WriteTo(out_); });
 }
 
 void RowsWriter::Write(RowsFormat format) {

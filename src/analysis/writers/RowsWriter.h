@@ -72,6 +72,9 @@ class RowsWriter {
   // EachRow for an order out of record order.
   template <typename WriteRow>
   void EachSortedRow(WriteRow& writeRow);
+  template <typename Here, typename There, typename After>
+  void InPairsOfPieces(std::size_t n, std::size_t pieceRows, Here&& here, There&& there,
+                       After&& after);
   std::size_t RowCount() const { return recordOrder_ ? rows_.Size() : order_.size(); }
   // The ids of the rows at places first to last: a part of the order, or made in `ids`.
   std::span<const std::uint32_t> Ids(std::size_t first, std::size_t last,
