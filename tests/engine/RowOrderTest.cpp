@@ -316,29 +316,33 @@ std::vector<std::uint32_t> PlainMenuSort(std::vector<std::uint32_t> order, const
   return order;
 }
 
-// An analysed dictionary long enough to be sorted on two threads, with its rows read directly
-// (the words by their symbols, the byte columns by their bytes, the blocks by where they begin):
-// every column's click, from a shuffled order and from record order (where the words are read
-// in one pass, each only as far as its key needs), and the menu's sorts of the byte columns, give
-// what plain stable sorts of the cells give. Its records share long beginnings of their bytes and
-// words, repeat whole records, and include records without a decoded word, so that ties reach every
-// stage.
-TEST(ColumnClick, RowsReadDirectlySortAsTheirCells) {
-  // The soft hyphen has no weight at all: a word that begins with many of them is read whole.
-  const std::u16string symbols = u"ABGabdeghlmpt\u00AD";
+// An analysed dictionary of `records` records in two blocks, with its rows read directly (the
+// words by their symbols, the byte columns by their bytes, the blocks by where they begin): every
+// column's click, from a shuffled order and from record order (where the words' keys are made
+// from their records' bytes in one pass), and the menu's sorts of the byte columns, give what
+// plain stable sorts of the cells give. Its records share long beginnings of their bytes and
+// words, repeat whole records, and include records without a decoded word and with refused
+// positions, so that ties reach every stage.
+void ExpectRowsReadDirectlySortAsTheirCells(const std::u16string& symbols, int records) {
   const auto bases = EvenBases();
   std::mt19937 random(5);
   std::vector<std::uint8_t> longBody, shortBody;
-  for (int k = 0; k < 34000; ++k) {
+  // Two symbols with a refused position (base digit 15) between them or before them, and a
+  // record of refused positions alone.
+  const std::vector<std::uint8_t> refused[] = {{0x02, 0x10, 0x20, 0x0F, 0x03, 0x04},
+                                               {0x02, 0x10, 0x20, 0xF0, 0x00, 0x34},
+                                               {0x02, 0x10, 0x20, 0xBC, 0xD0, 0x00}};
+  for (int k = 0; k < records; ++k) {
     std::u16string word = k % 3 == 0   ? u"Gambledate"
                           : k % 5 == 1 ? std::u16string(20, u'\u00AD')
                                        : u"";
     const int letters = static_cast<int>(random() % 5) + (word.empty() ? 1 : 0);
     for (int n = 0; n < letters; ++n) word += symbols[random() % symbols.size()];
     std::vector<std::uint8_t> record =
-        k % 97 == 0 ? std::vector<std::uint8_t>{0x80, 0x01, 0x02, 7, 7, 7}  // no decoded word
-                    : EncodeWord(word, symbols, bases, k % 4 == 0 ? 0x10 : random() % 0xFF,
-                                 k % 2 == 0 ? 0x20 : random() % 0xFF);
+        k % 97 == 0   ? std::vector<std::uint8_t>{0x80, 0x01, 0x02, 7, 7, 7}  // no decoded word
+        : k % 89 == 0 ? refused[k / 89 % 3]
+                      : EncodeWord(word, symbols, bases, k % 4 == 0 ? 0x10 : random() % 0xFF,
+                                   k % 2 == 0 ? 0x20 : random() % 0xFF);
     std::vector<std::uint8_t>& body = k < 1000 ? shortBody : longBody;
     body.insert(body.end(), record.begin(), record.end());
   }
@@ -350,7 +354,7 @@ TEST(ColumnClick, RowsReadDirectlySortAsTheirCells) {
                                                         .Build());
   ASSERT_EQ(run->error, "");
   const RowStore& rows = run->out.rows;
-  ASSERT_GT(rows.Size(), 34000u);
+  ASSERT_GT(rows.Size(), static_cast<std::size_t>(records));
   std::vector<RowStore::RowCells> cells(rows.Size());
   std::vector<std::array<std::u16string, 3>> shownOnRequest(rows.Size());
   for (std::uint32_t row = 0; row < rows.Size(); ++row) {
@@ -388,6 +392,15 @@ TEST(ColumnClick, RowsReadDirectlySortAsTheirCells) {
           << (choice.blocksTogether ? " in blocks" : " across blocks");
     }
   }
+}
+
+// Long enough to be sorted on two threads; and a shorter one with the symbol U+0001, which marks
+// the words it begins. The soft hyphen has no weight at all: a word that begins with many of them
+// takes more than its first units.
+TEST(ColumnClick, RowsReadDirectlySortAsTheirCells) {
+  const std::u16string letters = u"ABGabdeghlmpt\u00AD";
+  ExpectRowsReadDirectlySortAsTheirCells(letters, 34000);
+  ExpectRowsReadDirectlySortAsTheirCells(u"\x01" + letters, 3000);
 }
 
 // A long list (made on two threads) in a shuffled display order, with block header rows, empty

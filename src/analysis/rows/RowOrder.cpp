@@ -15,6 +15,7 @@
 
 #include "format/LargePageAllocator.h"
 #include "format/WdbLayout.h"
+#include "rows/CodeWeights.h"
 #include "rows/NumberSort.h"
 #include "rows/Prefetch.h"
 #include "rows/RowStore.h"
@@ -24,8 +25,6 @@
 namespace vorlex {
 
 namespace {
-
-constexpr char16_t kMarker = u'\x01';
 
 // Where a cell stands before any text comparison: cells that begin with U+0001 first, empty
 // cells last. Cells of the same rank are ordered by the text comparison (empty ones not at all).
@@ -450,7 +449,7 @@ class RowOrder::SymbolSort {
   void Fill(const std::vector<std::uint32_t>& visit, std::size_t first, std::size_t last,
             const TextCollator& collator) {
     Scratch scratch;
-    if (inRowOrder_ && words_.beginningsOf) {
+    if (inRowOrder_ && words_.recordsOf) {
       FillInRowOrder(first, last, collator, scratch);
       return;
     }
@@ -515,7 +514,10 @@ class RowOrder::SymbolSort {
   struct Scratch {
     std::vector<std::uint16_t> indexes;
     std::vector<std::uint8_t> key;
-    DecodedSymbols::Beginnings beginnings;
+    DecodedSymbols::Records records;
+    // The weights by position code of the last way of decoding met.
+    const RowSource::CodeIndexes* codesOf = nullptr;
+    std::optional<CodeWeights> codes;
   };
 
   // The units of a key from bit `skip` on, packed into `capacity` bits.
@@ -563,30 +565,41 @@ class RowOrder::SymbolSort {
   }
 
   // Fills the entries of the rows first to last - 1 of a list in row order (the row at position
-  // i is row i), reading each word only as far as its units fill an entry.
+  // i is row i), making each word's key from its record's bytes where it can.
   void FillInRowOrder(std::size_t first, std::size_t last, const TextCollator& collator,
                       Scratch& scratch) {
-    using Word = DecodedSymbols::Word;
     constexpr std::size_t kRunRows = 4096;
-    const std::size_t limit = static_cast<std::size_t>(keyBits_) / weights_.PrimaryBits() + 1;
-    DecodedSymbols::Beginnings& words = scratch.beginnings;
+    DecodedSymbols::Records& records = scratch.records;
     for (std::size_t from = first; from < last; from += kRunRows) {
       const std::size_t to = std::min(last, from + kRunRows);
-      words_.beginningsOf(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to), limit,
-                          words);
+      words_.recordsOf(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to), records);
       for (std::size_t k = 0; k < to - from; ++k) {
         const auto row = static_cast<std::uint32_t>(from + k);
-        const std::uint32_t begin = k == 0 ? 0 : words.ends[k - 1];
-        const std::span<const std::uint16_t> indexes(words.indexes.data() + begin,
-                                                     words.ends[k] - begin);
         std::optional<std::uint64_t> entry;
-        if (words.words[k] == Word::kWhole)
-          entry = WordEntry(row, row, 0, indexes);
-        else if (words.words[k] == Word::kBeginning)
-          entry = BeginningEntry(row, row, indexes);
+        if (const RowSource::CodeIndexes* codes = records.codes[k])
+          entry = RecordEntry(row, records.data[k], CodeWeightsOf(*codes, scratch));
         entries_[row] = entry ? *entry : EntryOf(row, row, 0, collator, scratch);
       }
     }
+  }
+
+  const CodeWeights& CodeWeightsOf(const RowSource::CodeIndexes& indexes, Scratch& scratch) const {
+    if (scratch.codesOf != &indexes) {
+      scratch.codes.emplace(weights_, indexes, words_.symbols);
+      scratch.codesOf = &indexes;
+    }
+    return *scratch.codes;
+  }
+
+  // The entry of the word row at position `row` from its record data; nothing for a word left to
+  // its symbol indexes.
+  std::optional<std::uint64_t> RecordEntry(std::uint32_t row, std::span<const std::uint8_t> data,
+                                           const CodeWeights& codes) const {
+    Units units(keyBits_, 0);
+    const CodeWeights::Word word = codes.ForEachBits(
+        data, [&units](std::uint32_t value, unsigned bits) { return units.Add(value, bits); });
+    if (word == CodeWeights::Word::kByIndexes) return std::nullopt;
+    return Compose(row, row, word == CodeWeights::Word::kEmpty ? kEmpty : kPlain, units);
   }
 
   // The entry of the row at position i, its units taken from bit `skip` of its key on.
@@ -614,19 +627,6 @@ class RowOrder::SymbolSort {
     weights_.ForEachBits(
         indexes, [&units](std::uint32_t value, unsigned bits) { return units.Add(value, bits); });
     return Compose(row, i, rank, units);
-  }
-
-  // The entry of a word row from the symbol indexes of its word's beginning, when their primary
-  // units fill it: the rest of the word cannot change it then.
-  std::optional<std::uint64_t> BeginningEntry(std::uint32_t row, std::uint32_t i,
-                                              std::span<const std::uint16_t> indexes) {
-    Units units(keyBits_, 0);
-    if (weights_.ForEachPrimaryBits(indexes, [&units](std::uint32_t value, unsigned bits) {
-          return units.Add(value, bits);
-        }))
-      return std::nullopt;
-    if (words_.symbols[indexes.front() - 1] == kMarker) mixed_ = true;
-    return Compose(row, i, kPlain, units);
   }
 
   std::uint64_t Compose(std::uint32_t row, std::uint32_t i, Rank rank, const Units& units) const {
@@ -961,11 +961,11 @@ void ReadRowsDirectly(RowOrder& order, const RowStore& rows, const std::function
       onRead();
       return indexesOf(row, indexes);
     };
-    symbols->beginningsOf = [onRead, beginningsOf = std::move(symbols->beginningsOf)](
-                                std::uint32_t first, std::uint32_t last, std::size_t limit,
-                                RowOrder::DecodedSymbols::Beginnings& beginnings) {
+    symbols->recordsOf = [onRead, recordsOf = std::move(symbols->recordsOf)](
+                             std::uint32_t first, std::uint32_t last,
+                             RowOrder::DecodedSymbols::Records& records) {
       for (std::uint32_t row = first; row < last; ++row) onRead();
-      beginningsOf(first, last, limit, beginnings);
+      recordsOf(first, last, records);
     };
     return symbols;
   };
@@ -986,47 +986,19 @@ void ReadRowsDirectly(RowOrder& order, const RowStore& rows, const std::function
 
 namespace {
 
-// The words of the rows `first` to `last` - 1, block by block, with at most `limit` symbol
-// indexes each.
-void BeginningsOf(const RowStore& rows, std::uint32_t first, std::uint32_t last, std::size_t limit,
-                  RowOrder::DecodedSymbols::Beginnings& beginnings) {
-  using Word = RowOrder::DecodedSymbols::Word;
-  // Room for every row's limit, written through pointers and cut to what was written.
+// The records of the rows `first` to `last` - 1, block by block.
+void RecordsOf(const RowStore& rows, std::uint32_t first, std::uint32_t last,
+               RowOrder::DecodedSymbols::Records& records) {
   const std::size_t count = last > first ? last - first : 0;
-  beginnings.words.resize(count);
-  beginnings.ends.resize(count);
-  beginnings.indexes.resize(count * limit);
-  Word* word = beginnings.words.data();
-  std::uint32_t* end = beginnings.ends.data();
-  std::uint16_t* const indexes = beginnings.indexes.data();
-  std::uint16_t* next = indexes;
-  // The block header rows before `row` that are not described yet.
-  std::size_t described = first;
-  const auto headersUpTo = [&](std::size_t row) {
-    for (; described < row; ++described) {
-      *word++ = Word::kNone;
-      *end++ = static_cast<std::uint32_t>(next - indexes);
-    }
-  };
+  records.data.assign(count, {});
+  records.codes.assign(count, nullptr);
   rows.ForEachWordRow(first, last,
                       [&](std::size_t row, const BlockRows& block, std::size_t record) {
-                        headersUpTo(row);
-                        std::uint16_t* const stop = next + limit;
                         const RowSource& source = *block.source;
-                        const bool stopped = source.AnySymbolIndex(
-                            source.WordData(block.index->Start(record), block.index->End(record)),
-                            [&](std::size_t index) {
-                              *next++ = static_cast<std::uint16_t>(index);
-                              return next == stop;
-                            });
-                        *word++ = stopped ? Word::kBeginning : Word::kWhole;
-                        *end++ = static_cast<std::uint32_t>(next - indexes);
-                        ++described;
+                        records.data[row - first] =
+                            source.WordData(block.index->Start(record), block.index->End(record));
+                        records.codes[row - first] = &source.IndexesByCode();
                       });
-  headersUpTo(std::min<std::size_t>(last, rows.Size()));
-  beginnings.words.resize(static_cast<std::size_t>(word - beginnings.words.data()));
-  beginnings.ends.resize(beginnings.words.size());
-  beginnings.indexes.resize(static_cast<std::size_t>(next - indexes));
 }
 
 }  // namespace
@@ -1039,9 +1011,8 @@ std::optional<RowOrder::DecodedSymbols> DecodedSymbolsOf(const RowStore& rows) {
       [&rows](std::uint32_t row, std::vector<std::uint16_t>& indexes) {
         return rows.SymbolIndexes(row, indexes);
       },
-      [&rows](std::uint32_t first, std::uint32_t last, std::size_t limit,
-              RowOrder::DecodedSymbols::Beginnings& beginnings) {
-        BeginningsOf(rows, first, last, limit, beginnings);
+      [&rows](std::uint32_t first, std::uint32_t last, RowOrder::DecodedSymbols::Records& records) {
+        RecordsOf(rows, first, last, records);
       }};
 }
 

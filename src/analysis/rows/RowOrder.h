@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "rows/CellBytesSort.h"
+#include "rows/RowSource.h"
 #include "rows/TextCollator.h"
 #include "rows/WordRow.h"
 
@@ -55,22 +57,17 @@ class RowOrder {
   struct DecodedSymbols {
     std::u16string symbols;
     std::function<bool(std::uint32_t row, std::vector<std::uint16_t>& indexes)> indexesOf;
-    // What a row's word is to the pass below: a block header row, a whole word or its beginning.
-    enum class Word { kNone, kWhole, kBeginning };
-    // The words of a run of rows: row k of the run (from 0) is words[k], its symbol indexes at
-    // [ends[k - 1], ends[k]) of `indexes` (from 0 for k = 0).
-    struct Beginnings {
-      std::vector<Word> words;
-      std::vector<std::uint32_t> ends;
-      std::vector<std::uint16_t> indexes;
+    // The records of a run of rows: row k of the run (from 0) spells its word from data[k],
+    // decoded by codes[k]; codes[k] is null for a row read through indexesOf alone (a block
+    // header row).
+    struct Records {
+      std::vector<std::span<const std::uint8_t>> data;
+      std::vector<const RowSource::CodeIndexes*> codes;
     };
-    // Optional: the words of the rows `first` to `last` - 1 (in id order) into `beginnings`, each
-    // as indexesOf gives it but with at most `limit` symbol indexes: kBeginning when the word may
-    // go on. One pass over the records, one after the other, that looks no row up. Like
-    // indexesOf it must be safe to call concurrently.
-    std::function<void(std::uint32_t first, std::uint32_t last, std::size_t limit,
-                       Beginnings& beginnings)>
-        beginningsOf;
+    // Optional: the records of the rows `first` to `last` - 1 (in id order) into `records`, so
+    // that a key is made straight from a word's bytes. One pass over the records, one after the
+    // other, that looks no row up. Like indexesOf it must be safe to call concurrently.
+    std::function<void(std::uint32_t first, std::uint32_t last, Records& records)> recordsOf;
   };
 
   explicit RowOrder(const TextCollator& collator) : collator_(collator) {}

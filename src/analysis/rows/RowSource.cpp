@@ -16,6 +16,11 @@ RowSource::RowSource(std::shared_ptr<const ByteImage> image, std::u16string symb
                                        : SymbolIndex(base, offset) > symbols_.size() ? kOutside
                                                                                      : kSymbol;
   for (unsigned at = 0; at < 256; ++at)
+    indexes_[at] = positions_[at] == kRefused ? kRefusedIndex
+                   : positions_[at] == kOutside
+                       ? kOutsideIndex
+                       : static_cast<std::uint16_t>(SymbolIndex(at >> 4, at & 0x0F));
+  for (unsigned at = 0; at < 256; ++at)
     units_[at] = positions_[at] == kRefused   ? kRefusedUnit
                  : positions_[at] == kOutside ? kOutsideUnit
                                               : symbols_[SymbolIndex(at >> 4, at & 0x0F) - 1];
@@ -48,7 +53,7 @@ std::u16string RowSource::Cell(const WordRow& row, int column) const {
       case kColumnLen:
         return std::u16string(1, u'\0');
       case kColumnDecoded:
-        return u'\x01' + blockCaption_ + Widen(std::to_string(row.block)) + u" -------" + u'\x01';
+        return kMarker + blockCaption_ + Widen(std::to_string(row.block)) + u" -------" + kMarker;
       default:
         return u"--";
     }

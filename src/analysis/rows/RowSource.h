@@ -66,6 +66,17 @@ class RowSource {
   void ForEachSymbolIndex(std::span<const std::uint8_t> data, OnIndex&& onIndex,
                           OnRefused&& onRefused) const;
 
+  // Calls onCode(code) for each position of record data while it returns true; false when onCode
+  // stopped the walk. A position's code is its base digit * 16 + its offset digit.
+  template <typename OnCode>
+  static bool VisitPositionCodes(std::span<const std::uint8_t> data, OnCode&& onCode);
+  // The symbol index (from 1) that each position code gives; above any such index, a refused
+  // position or one beyond the symbol text.
+  using CodeIndexes = std::array<std::uint16_t, 256>;
+  static constexpr std::uint16_t kRefusedIndex = 0xFFFE;
+  static constexpr std::uint16_t kOutsideIndex = 0xFFFF;
+  const CodeIndexes& IndexesByCode() const { return indexes_; }
+
   // Whether test(index from 1) holds for an accepted position, stopping at the first that does.
   template <typename Test>
   bool AnySymbolIndex(std::span<const std::uint8_t> data, Test&& test) const;
@@ -82,7 +93,8 @@ class RowSource {
 
  private:
   // Calls onIndex(index from 1) for each accepted position while it returns true, onRefused()
-  // for each refused one; false when onIndex stopped the walk.
+  // for each refused one; RangeError at a symbol index outside the symbol text; false when
+  // onIndex stopped the walk. Each position is one look-up in indexes_.
   template <typename OnIndex, typename OnRefused>
   bool VisitSymbolIndexes(std::span<const std::uint8_t> data, OnIndex&& onIndex,
                           OnRefused&& onRefused) const;
@@ -110,27 +122,47 @@ class RowSource {
   std::u16string blockCaption_;  // translated "------- Block "
   std::array<Position, 256> positions_;
   std::array<std::uint32_t, 256> units_;
+  CodeIndexes indexes_;
 };
 
 // Record data of n hex digits is read as a first half (digits 1 to n/2, the base digits) and a
 // second half (the offset digits); position i takes base digit i and offset digit i. A base digit
 // up to kHighestBaseDigit selects a symbol base; the symbol index is offset + base + 1, counted
-// from 1.
+// from 1. Position i's code, base digit * 16 + offset digit, is read two positions at a time:
+// one byte of base digits with the byte or two that hold their offset digits.
+template <typename OnCode>
+bool RowSource::VisitPositionCodes(std::span<const std::uint8_t> data, OnCode&& onCode) {
+  const std::size_t positions = data.size();
+  const std::uint8_t* bases = data.data();
+  const std::uint8_t* offsets = bases + positions / 2;
+  const std::size_t pairs = positions / 2;
+  if (positions % 2 == 0) {
+    for (std::size_t j = 0; j < pairs; ++j) {
+      const unsigned base = bases[j], offset = offsets[j];
+      if (!onCode((base & 0xF0u) | offset >> 4)) return false;
+      if (!onCode((base << 4 & 0xF0u) | (offset & 0x0Fu))) return false;
+    }
+    return true;
+  }
+  // An odd count: offset digit 2j is the low nibble of a byte, 2j + 1 the high one of the next.
+  for (std::size_t j = 0; j < pairs; ++j) {
+    const unsigned base = bases[j];
+    if (!onCode((base & 0xF0u) | (offsets[j] & 0x0Fu))) return false;
+    if (!onCode((base << 4 & 0xF0u) | offsets[j + 1] >> 4)) return false;
+  }
+  return onCode((bases[pairs] & 0xF0u) | (offsets[pairs] & 0x0Fu));
+}
+
 template <typename OnIndex, typename OnRefused>
 bool RowSource::VisitSymbolIndexes(std::span<const std::uint8_t> data, OnIndex&& onIndex,
                                    OnRefused&& onRefused) const {
-  const std::size_t positions = data.size();  // half of the 2 * size digits
-  for (std::size_t i = 0; i < positions; ++i) {
-    const unsigned baseDigit = DataNibble(data, i);
-    if (baseDigit > kHighestBaseDigit) {
-      onRefused();
-      continue;
-    }
-    const std::size_t index = SymbolIndex(baseDigit, DataNibble(data, positions + i));
-    if (index > symbols_.size()) throw RangeError();
-    if (!onIndex(index)) return false;
-  }
-  return true;
+  return VisitPositionCodes(data, [&](unsigned code) {
+    const std::uint16_t index = indexes_[code];
+    if (index < kRefusedIndex) return static_cast<bool>(onIndex(std::size_t{index}));
+    if (index != kRefusedIndex) throw RangeError();
+    onRefused();
+    return true;
+  });
 }
 
 template <typename OnIndex, typename OnRefused>
@@ -151,38 +183,16 @@ bool RowSource::AnySymbolIndex(std::span<const std::uint8_t> data, Test&& test) 
       data, [&test](std::size_t index) { return !test(index); }, [] {});
 }
 
-// Position i takes its base digit from nibble i and its offset digit from nibble n + i: the
-// positions go two by two, one byte of base digits with the byte or two that hold their offset
-// digits.
 template <typename OnUnit, typename OnRefused>
 bool RowSource::VisitSymbols(std::span<const std::uint8_t> data, OnUnit&& onUnit,
                              OnRefused&& onRefused) const {
-  const auto visit = [&](unsigned at) {
-    const std::uint32_t unit = units_[at];
+  return VisitPositionCodes(data, [&](unsigned code) {
+    const std::uint32_t unit = units_[code];
     if (unit < kRefusedUnit) return static_cast<bool>(onUnit(static_cast<char16_t>(unit)));
     if (unit != kRefusedUnit) throw RangeError();
     onRefused();
     return true;
-  };
-  const std::size_t positions = data.size();
-  const std::uint8_t* bases = data.data();
-  const std::uint8_t* offsets = bases + positions / 2;
-  const std::size_t pairs = positions / 2;
-  if (positions % 2 == 0) {
-    for (std::size_t j = 0; j < pairs; ++j) {
-      const unsigned base = bases[j], offset = offsets[j];
-      if (!visit((base & 0xF0u) | offset >> 4)) return false;
-      if (!visit((base << 4 & 0xF0u) | (offset & 0x0Fu))) return false;
-    }
-    return true;
-  }
-  // An odd count: offset digit 2j is the low nibble of a byte, 2j + 1 the high one of the next.
-  for (std::size_t j = 0; j < pairs; ++j) {
-    const unsigned base = bases[j];
-    if (!visit((base & 0xF0u) | (offsets[j] & 0x0Fu))) return false;
-    if (!visit((base << 4 & 0xF0u) | offsets[j + 1] >> 4)) return false;
-  }
-  return visit((bases[pairs] & 0xF0u) | (offsets[pairs] & 0x0Fu));
+  });
 }
 
 template <typename OnSymbol, typename OnRefused>

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,22 @@ class SymbolWeights {
   template <typename OnBits>
   bool ForEachPrimaryBits(std::span<const std::uint16_t> indexes, OnBits&& onBits) const;
 
+  // The units of symbol index i (from 1) at one level packed one after the other into one value,
+  // as ForEachBits gives them; nothing where they need more than 32 bits. A symbol without units
+  // at that level packs into 0 bits.
+  struct Packed {
+    std::uint32_t value = 0;
+    std::uint32_t bits = 0;
+  };
+  std::optional<Packed> PackedPrimaries(std::size_t index) const {
+    return primaries_.PackedOf(index);
+  }
+  std::optional<Packed> PackedSecondaries(std::size_t index) const {
+    return secondaries_.PackedOf(index);
+  }
+  // The unit that ends the primary level.
+  Packed Terminator() const { return {kTerminator, primaryBits_}; }
+
   // The ranks of the primary weights of symbol index i (from 1), in order.
   std::span<const std::uint16_t> PrimaryRanks(std::size_t index) const {
     return primaries_.Of(index);
@@ -56,10 +73,6 @@ class SymbolWeights {
   // The ranks of one level: those of symbol index i at [first[i - 1], first[i]); and the same
   // packed into one value of `bits` bits at packed[i - 1], where they fit (else bits is 0).
   struct Level {
-    struct Packed {
-      std::uint32_t value = 0;
-      std::uint32_t bits = 0;
-    };
     std::vector<std::uint16_t> ranks;
     std::vector<std::uint32_t> first{0};
     std::vector<Packed> packed;
@@ -67,6 +80,11 @@ class SymbolWeights {
       return {ranks.data() + first[index - 1], first[index] - first[index - 1]};
     }
     void Pack(unsigned bits);
+    std::optional<Packed> PackedOf(std::size_t index) const {
+      const Packed& symbol = packed[index - 1];
+      if (symbol.bits != 0 || first[index] == first[index - 1]) return symbol;
+      return std::nullopt;
+    }
     template <typename OnBits>
     bool ForEachBits(std::size_t index, unsigned bits, OnBits&& onBits) const {
       const Packed& symbol = packed[index - 1];

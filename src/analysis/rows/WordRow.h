@@ -47,6 +47,10 @@ inline constexpr bool IsNumberColumn(int column) {
          column == kColumnOffset || column == kColumnBytes;
 }
 
+// The character that opens and closes a block header row's "decoded" cell: a sort puts the cells
+// that begin with it first.
+inline constexpr char16_t kMarker = u'\x01';
+
 struct WordRow {
   std::int32_t number;        // the RowCounter value the row took: its caption
   std::int32_t recordNumber;  // the record's place in its block from 1; 0 for a block header row
