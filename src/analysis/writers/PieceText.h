@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "format/ByteImage.h"
+#include "format/LargePageAllocator.h"
 #include "rows/RowStore.h"
 #include "writers/Utf8Output.h"
 
@@ -33,16 +35,28 @@ class PieceText {
   std::vector<std::uint32_t> ids_;     // by slot
   std::vector<std::uint32_t> places_;  // by slot
   std::vector<std::uint32_t> slots_;   // by place
-  // Where the text of the row in each slot begins in text_; the last one is text_'s end.
-  std::vector<std::size_t> begins_;
+  // Where the text of the row in each slot begins in text_; the last one is text_'s end. Read all
+  // over in display order, so held in large pages.
+  LargeArray<std::size_t> begins_;
   std::vector<std::uint32_t> buckets_;
   std::string text_;
+  bool largePages_ = false;  // text_'s memory was offered large pages before it was written
 };
 
 template <typename Format>
 void PieceText::Make(const RowStore& rows, std::span<const std::uint32_t> piece, Format&& format) {
   SortByRowId(rows.Size(), piece);
   begins_.resize(piece.size() + 1);
+  // The text is read back all over in display order. Once a piece's length is known, the next
+  // pieces are written into room for a quarter more, offered large pages before it is touched,
+  // so that those reads miss the address cache less often.
+  if (!largePages_ && !text_.empty()) {
+    const std::size_t room = text_.size() + text_.size() / 4;
+    std::string().swap(text_);
+    text_.reserve(room);
+    PreferLargePages(text_.data(), text_.capacity());
+    largePages_ = true;
+  }
   text_.clear();
   {
     Utf8Output out(text_);
