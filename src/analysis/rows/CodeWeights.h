@@ -23,47 +23,30 @@ class CodeWeights {
   // value, or the marker U+0001, which changes the word's rank).
   enum class Word : std::uint8_t { kEmpty, kSymbols, kByIndexes };
 
-  // Calls onBits(value, bits) for the units of the word that record data spells, as
-  // SymbolWeights::ForEachBits does for its symbol indexes, while it returns true. kByIndexes
-  // as soon as a position reached is one of those left to the symbol indexes; what was called
-  // before then is no key.
-  template <typename OnBits>
-  Word ForEachBits(std::span<const std::uint8_t> data, OnBits&& onBits) const;
+  // The first `capacity` bits (at most 64) of the key of the word that record data spells: its
+  // units as SymbolWeights gives them for its symbol indexes, packed one after the other and
+  // aligned to the top of `capacity` bits; `cut` when the key goes on beyond them. No key for a
+  // word left to its symbol indexes.
+  struct Key {
+    Word word = Word::kEmpty;
+    std::uint64_t held = 0;
+    bool cut = false;
+  };
+  Key KeyOf(std::span<const std::uint8_t> data, int capacity) const;
 
  private:
   // What a position code gives: a refused position gives no symbol.
   enum class Kind : std::uint8_t { kRefused, kSymbol, kByIndexes };
   struct Code {
-    SymbolWeights::Packed primary;
-    SymbolWeights::Packed secondary;
+    std::uint32_t primary = 0;  // the symbol's units at each level, packed
+    std::uint32_t secondary = 0;
+    std::uint8_t primaryBits = 0;
+    std::uint8_t secondaryBits = 0;
     Kind kind = Kind::kRefused;
   };
 
   std::array<Code, 256> codes_;
   SymbolWeights::Packed terminator_;
 };
-
-template <typename OnBits>
-CodeWeights::Word CodeWeights::ForEachBits(std::span<const std::uint8_t> data,
-                                           OnBits&& onBits) const {
-  bool symbols = false;
-  bool byIndexes = false;
-  const bool primariesFit = RowSource::VisitPositionCodes(data, [&](unsigned code) {
-    const Code& at = codes_[code];
-    if (at.kind == Kind::kByIndexes) {
-      byIndexes = true;
-      return false;
-    }
-    symbols |= at.kind == Kind::kSymbol;
-    return at.primary.bits == 0 || onBits(at.primary.value, at.primary.bits);
-  });
-  if (byIndexes) return Word::kByIndexes;
-  if (primariesFit && onBits(terminator_.value, terminator_.bits))
-    RowSource::VisitPositionCodes(data, [&](unsigned code) {
-      const SymbolWeights::Packed& secondary = codes_[code].secondary;
-      return secondary.bits == 0 || onBits(secondary.value, secondary.bits);
-    });
-  return symbols ? Word::kSymbols : Word::kEmpty;
-}
 
 }  // namespace vorlex

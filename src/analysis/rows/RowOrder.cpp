@@ -595,11 +595,10 @@ class RowOrder::SymbolSort {
   // its symbol indexes.
   std::optional<std::uint64_t> RecordEntry(std::uint32_t row, std::span<const std::uint8_t> data,
                                            const CodeWeights& codes) const {
-    Units units(keyBits_, 0);
-    const CodeWeights::Word word = codes.ForEachBits(
-        data, [&units](std::uint32_t value, unsigned bits) { return units.Add(value, bits); });
-    if (word == CodeWeights::Word::kByIndexes) return std::nullopt;
-    return Compose(row, row, word == CodeWeights::Word::kEmpty ? kEmpty : kPlain, units);
+    const CodeWeights::Key key = codes.KeyOf(data, keyBits_);
+    if (key.word == CodeWeights::Word::kByIndexes) return std::nullopt;
+    return Compose(row, row, key.word == CodeWeights::Word::kEmpty ? kEmpty : kPlain, key.held,
+                   key.cut);
   }
 
   // The entry of the row at position i, its units taken from bit `skip` of its key on.
@@ -630,9 +629,14 @@ class RowOrder::SymbolSort {
   }
 
   std::uint64_t Compose(std::uint32_t row, std::uint32_t i, Rank rank, const Units& units) const {
+    return Compose(row, i, rank, units.Held(), units.Cut());
+  }
+  // From the key's first units, `held` in keyBits_ bits, and whether they cut it short.
+  std::uint64_t Compose(std::uint32_t row, std::uint32_t i, Rank rank, std::uint64_t held,
+                        bool cut) const {
     const std::uint64_t head = std::uint64_t{blocks_ ? blocks_->RankOf(row) : 0} << 2 | rank;
-    return head << (64 - headBits_) | units.Held() << (positionBits_ + 1) |
-           std::uint64_t{units.Cut()} << positionBits_ | i;
+    return head << (64 - headBits_) | held << (positionBits_ + 1) |
+           std::uint64_t{cut} << positionBits_ | i;
   }
 
   // Adds the runs of sorted entries within `within` that differ in their positions alone and
