@@ -98,6 +98,13 @@ class RowOrder::BlockRanking {
   }
   // The rank of the row's block: from 0 to Count() - 1, so it fits in Bits() bits.
   std::uint32_t RankOf(std::uint32_t row) const { return ranks_[BlockOf(row)]; }
+  // The same for rows met in ascending order: `block` holds the block of the row met before.
+  std::uint32_t RankOf(std::uint32_t row, std::size_t& block) const {
+    if (block >= starts_.size() || row < starts_[block] ||
+        (block + 1 < starts_.size() && row >= starts_[block + 1]))
+      block = BlockOf(row);
+    return ranks_[block];
+  }
   // The row's rank doubled, plus 1 for a word row when `ownRowFirst`: each block's own row then
   // goes before its word rows.
   std::uint32_t PlaceOf(std::uint32_t row, bool ownRowFirst) const {
@@ -515,6 +522,7 @@ class RowOrder::SymbolSort {
     std::vector<std::uint16_t> indexes;
     std::vector<std::uint8_t> key;
     DecodedSymbols::Records records;
+    std::size_t block = 0;  // the block of the last row read in row order
     // The weights by position code of the last way of decoding met.
     const RowSource::CodeIndexes* codesOf = nullptr;
     std::optional<CodeWeights> codes;
@@ -577,7 +585,7 @@ class RowOrder::SymbolSort {
         const auto row = static_cast<std::uint32_t>(from + k);
         std::optional<std::uint64_t> entry;
         if (const RowSource::CodeIndexes* codes = records.codes[k])
-          entry = RecordEntry(row, records.data[k], CodeWeightsOf(*codes, scratch));
+          entry = RecordEntry(row, records.data[k], CodeWeightsOf(*codes, scratch), scratch);
         entries_[row] = entry ? *entry : EntryOf(row, row, 0, collator, scratch);
       }
     }
@@ -594,11 +602,11 @@ class RowOrder::SymbolSort {
   // The entry of the word row at position `row` from its record data; nothing for a word left to
   // its symbol indexes.
   std::optional<std::uint64_t> RecordEntry(std::uint32_t row, std::span<const std::uint8_t> data,
-                                           const CodeWeights& codes) const {
+                                           const CodeWeights& codes, Scratch& scratch) const {
     const CodeWeights::Key key = codes.KeyOf(data, keyBits_);
     if (key.word == CodeWeights::Word::kByIndexes) return std::nullopt;
-    return Compose(row, row, key.word == CodeWeights::Word::kEmpty ? kEmpty : kPlain, key.held,
-                   key.cut);
+    return Compose(blocks_ ? blocks_->RankOf(row, scratch.block) : 0, row,
+                   key.word == CodeWeights::Word::kEmpty ? kEmpty : kPlain, key.held, key.cut);
   }
 
   // The entry of the row at position i, its units taken from bit `skip` of its key on.
@@ -629,12 +637,13 @@ class RowOrder::SymbolSort {
   }
 
   std::uint64_t Compose(std::uint32_t row, std::uint32_t i, Rank rank, const Units& units) const {
-    return Compose(row, i, rank, units.Held(), units.Cut());
+    return Compose(blocks_ ? blocks_->RankOf(row) : 0, i, rank, units.Held(), units.Cut());
   }
-  // From the key's first units, `held` in keyBits_ bits, and whether they cut it short.
-  std::uint64_t Compose(std::uint32_t row, std::uint32_t i, Rank rank, std::uint64_t held,
+  // From the rank of the row's block, the key's first units (`held`, in keyBits_ bits) and
+  // whether they cut it short.
+  std::uint64_t Compose(std::uint32_t blockRank, std::uint32_t i, Rank rank, std::uint64_t held,
                         bool cut) const {
-    const std::uint64_t head = std::uint64_t{blocks_ ? blocks_->RankOf(row) : 0} << 2 | rank;
+    const std::uint64_t head = std::uint64_t{blockRank} << 2 | rank;
     return head << (64 - headBits_) | held << (positionBits_ + 1) |
            std::uint64_t{cut} << positionBits_ | i;
   }
