@@ -25,11 +25,6 @@ class SymbolWeights {
   static std::unique_ptr<const SymbolWeights> Prepare(std::u16string_view symbols,
                                                       const TextCollator& collator);
 
-  // The width in bits of a unit of the primary level (the terminator's too) and of the
-  // secondary level.
-  unsigned PrimaryBits() const { return primaryBits_; }
-  unsigned SecondaryBits() const { return secondaryBits_; }
-
   // Calls onUnit(unit, bits) for each unit of the key of the word with these symbol indexes,
   // while it returns true.
   template <typename OnUnit>
@@ -40,9 +35,6 @@ class SymbolWeights {
   // after the other, the bits are those of the units.
   template <typename OnBits>
   void ForEachBits(std::span<const std::uint16_t> indexes, OnBits&& onBits) const;
-  // The runs of the primary level alone; false when onBits stopped them.
-  template <typename OnBits>
-  bool ForEachPrimaryBits(std::span<const std::uint16_t> indexes, OnBits&& onBits) const;
 
   // The units of symbol index i (from 1) at one level packed one after the other into one value,
   // as ForEachBits gives them; nothing where they need more than 32 bits. A symbol without units
@@ -116,16 +108,9 @@ void SymbolWeights::ForEachUnit(std::span<const std::uint16_t> indexes, OnUnit&&
 }
 
 template <typename OnBits>
-bool SymbolWeights::ForEachPrimaryBits(std::span<const std::uint16_t> indexes,
-                                       OnBits&& onBits) const {
-  for (const std::uint16_t index : indexes)
-    if (!primaries_.ForEachBits(index, primaryBits_, onBits)) return false;
-  return true;
-}
-
-template <typename OnBits>
 void SymbolWeights::ForEachBits(std::span<const std::uint16_t> indexes, OnBits&& onBits) const {
-  if (!ForEachPrimaryBits(indexes, onBits)) return;
+  for (const std::uint16_t index : indexes)
+    if (!primaries_.ForEachBits(index, primaryBits_, onBits)) return;
   if (!onBits(kTerminator, primaryBits_)) return;
   for (const std::uint16_t index : indexes)
     if (!secondaries_.ForEachBits(index, secondaryBits_, onBits)) return;
