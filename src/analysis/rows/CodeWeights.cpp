@@ -1,5 +1,7 @@
 #include "rows/CodeWeights.h"
 
+#include "rows/KeyPacker.h"
+
 namespace vorlex {
 
 CodeWeights::CodeWeights(const SymbolWeights& weights, const RowSource::CodeIndexes& indexes,
@@ -19,37 +21,8 @@ CodeWeights::CodeWeights(const SymbolWeights& weights, const RowSource::CodeInde
   }
 }
 
-namespace {
-
-// Units packed one after the other into `capacity` bits; those that do not fit cut the key.
-class Packer {
- public:
-  explicit Packer(int capacity) : room_(capacity) {}
-  // False once the bits are full.
-  bool Add(std::uint32_t value, int bits) {
-    if (bits <= room_) {
-      held_ = held_ << bits | value;
-      room_ -= bits;
-      return true;
-    }
-    if (room_ > 0) held_ = held_ << room_ | value >> (bits - room_);
-    room_ = 0;
-    cut_ = true;
-    return false;
-  }
-  std::uint64_t Held() const { return room_ == 64 ? 0 : held_ << room_; }
-  bool Cut() const { return cut_; }
-
- private:
-  std::uint64_t held_ = 0;
-  int room_;
-  bool cut_ = false;
-};
-
-}  // namespace
-
 CodeWeights::Key CodeWeights::KeyOf(std::span<const std::uint8_t> data, int capacity) const {
-  Packer packer(capacity);
+  KeyPacker packer(capacity);
   bool symbols = false;
   bool byIndexes = false;
   const bool primariesFit = RowSource::VisitPositionCodes(data, [&](unsigned code) {

@@ -16,6 +16,7 @@
 #include "format/LargePageAllocator.h"
 #include "format/WdbLayout.h"
 #include "rows/CodeWeights.h"
+#include "rows/KeyPacker.h"
 #include "rows/NumberSort.h"
 #include "rows/Prefetch.h"
 #include "rows/RowStore.h"
@@ -531,7 +532,7 @@ class RowOrder::SymbolSort {
   // The units of a key from bit `skip` on, packed into `capacity` bits.
   class Units {
    public:
-    Units(int capacity, int skip) : capacity_(capacity), skip_(skip) {}
+    Units(int capacity, int skip) : packer_(capacity), skip_(skip) {}
     // Adds a unit, or several packed into `bits` bits (at most 32); false once the bits are full.
     bool Add(std::uint32_t unit, unsigned bits) {
       int width = static_cast<int>(bits);
@@ -544,26 +545,14 @@ class RowOrder::SymbolSort {
         unit &= (std::uint32_t{1} << width) - 1;
         skip_ = 0;
       }
-      if (used_ + width <= capacity_) {
-        held_ = held_ << width | unit;
-        used_ += width;
-        return true;
-      }
-      const int room = capacity_ - used_;
-      held_ = room == 0 ? held_ : held_ << room | unit >> (width - room);
-      used_ = capacity_;
-      cut_ = true;
-      return false;
+      return packer_.Add(unit, width);
     }
-    std::uint64_t Held() const { return held_ << (capacity_ - used_); }
-    bool Cut() const { return cut_; }
+    std::uint64_t Held() const { return packer_.Held(); }
+    bool Cut() const { return packer_.Cut(); }
 
    private:
-    int capacity_;
+    KeyPacker packer_;
     int skip_;
-    int used_ = 0;
-    std::uint64_t held_ = 0;
-    bool cut_ = false;
   };
 
   std::uint64_t PositionMask() const { return (std::uint64_t{1} << positionBits_) - 1; }
