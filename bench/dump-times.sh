@@ -14,9 +14,16 @@ for round in $(seq "$rounds"); do
     # labelled with "_" for them ("--words_--sort_decoded"), so that each line stays one name.
     name=${form// /_} arguments="$form $file"
     if [[ $form == *=* ]]; then name=${form%%=*} arguments=${form#*=}; fi
+    # The wall time is taken to the millisecond around the run (time's own %e counts in
+    # hundredths, too coarse for runs of a fifth of a second); time gives the rest.
+    start=$(date +%s%N)
     # shellcheck disable=SC2086 # the arguments are split at blanks on purpose
-    /usr/bin/time -q -f "$name %e s %M KB, cpu %U s + %S s" -a -o "$times" \
+    /usr/bin/time -q -f "%M KB, cpu %U s + %S s" -o "$times.run" \
       "$build/vorlex-dump" $arguments >/dev/null || [ $? -eq 1 ]
+    end=$(date +%s%N)
+    printf '%s %d.%03d s %s\n' "$name" $(((end - start) / 1000000000)) \
+      $(((end - start) / 1000000 % 1000)) "$(cat "$times.run")" >>"$times"
   done
 done
+rm -f "$times.run"
 cat "$times"
