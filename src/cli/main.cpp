@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <numeric>
 #include <system_error>
@@ -22,6 +21,7 @@
 #include "format/LargePageAllocator.h"
 #include "format/RecordedOutputs.h"
 #include "rows/RowOrder.h"
+#include "rows/SortPreparation.h"
 #include "rows/TextCollator.h"
 #include "text/TextFormat.h"
 #include "text/Translate.h"
@@ -60,15 +60,25 @@ int main(int argc, char** argv) {
   }
   if (options.diff) return vorlex::cli::RunDiff(options);
 
-  // A sort's collator is made, with what it looks up first, while the file is analysed.
-  std::future<std::unique_ptr<vorlex::TextCollator>> sortCollator;
-  if (options.sortColumn)
-    sortCollator = std::async(std::launch::async, [] {
-      auto collator = std::make_unique<vorlex::TextCollator>();
-      collator->Prepare();
-      return collator;
-    });
+  // The display order, for the formats that list the rows; JSON lines in record order make it
+  // piece by piece as they go.
+  const bool needsOrder =
+      options.format != vorlex::cli::OutputFormat::kSummary &&
+      options.format != vorlex::cli::OutputFormat::kMap &&
+      options.format != vorlex::cli::OutputFormat::kStats &&
+      options.format != vorlex::cli::OutputFormat::kFields &&
+      (options.format != vorlex::cli::OutputFormat::kJsonLines || options.sortColumn.has_value());
+  // A sort's collator is made, with what it looks up first, while the file is analysed; a click
+  // on "decoded" has the words' entries made then too, as the scan finds the rows.
   vorlex::RecordedOutputs outputs;
+  std::optional<vorlex::SortPreparation> sortPreparation;
+  if (needsOrder && options.sortColumn) {
+    sortPreparation.emplace(*options.sortColumn == vorlex::kColumnDecoded && !options.descending &&
+                            !options.acrossBlocks);
+    outputs.onRows = [&sortPreparation](const vorlex::BlockRows& rows, bool whole) {
+      sortPreparation->Add(rows, whole);
+    };
+  }
   vorlex::Analysis analysis(outputs);
   const std::optional<vorlex::cli::DumpFailure> failure =
       vorlex::cli::AnalyseInput(analysis, options.file);
@@ -82,21 +92,14 @@ int main(int argc, char** argv) {
     return vorlex::cli::CloseStandardOutput(out, kAnalysisFailed);
   }
 
-  // The display order, for the formats that list the rows; JSON lines in record order make it
-  // piece by piece as they go.
-  const bool needsOrder =
-      options.format != vorlex::cli::OutputFormat::kSummary &&
-      options.format != vorlex::cli::OutputFormat::kMap &&
-      options.format != vorlex::cli::OutputFormat::kStats &&
-      options.format != vorlex::cli::OutputFormat::kFields &&
-      (options.format != vorlex::cli::OutputFormat::kJsonLines || options.sortColumn.has_value());
   std::vector<std::uint32_t> order =
       vorlex::LargeVector<std::uint32_t>(needsOrder ? outputs.rows.Size() : 0);
   std::iota(order.begin(), order.end(), 0u);
-  if (needsOrder && options.sortColumn) {
-    const std::unique_ptr<vorlex::TextCollator> collator = sortCollator.get();
-    vorlex::RowOrder rowOrder(*collator);
+  if (sortPreparation) {
+    vorlex::SortPreparation::Prepared prepared = sortPreparation->Finish(outputs.rows);
+    vorlex::RowOrder rowOrder(*prepared.collator);
     vorlex::ReadRowsDirectly(rowOrder, outputs.rows);
+    if (prepared.entries) rowOrder.SetPreparedEntries(std::move(*prepared.entries));
     const vorlex::RowOrder::CellText cell = [&](std::uint32_t row, int column) {
       return outputs.rows.Cell(row, column);
     };

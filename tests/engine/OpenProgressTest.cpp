@@ -114,6 +114,54 @@ TEST_F(OpenProgressTest, ReportsTheBytesReadThenTheBlocksScannedInOrder) {
   EXPECT_EQ(progress.reports.back(), (Report{false, 10, size, size}));
 }
 
+// The outputs are told of a long block's rows as its scan goes on, whether or not the Open
+// reports its progress: each time the rows so far but the last, whose record ends where the next
+// one in the index starts. The records told stay as they were told, and the block is handed over
+// after them with all its rows.
+TEST_F(OpenProgressTest, TheRowsOfALongBlockAreToldAsItsScanGoesOn) {
+  struct Told {
+    const BlockRecords* index;
+    std::size_t records;
+    std::uint32_t lastEnd;  // where the last row told ends, as the index held it then
+    bool whole;
+  };
+  RecordedOutputs out;
+  std::vector<Told> told;
+  std::vector<std::uint32_t> firstStarts;  // the starts of the rows first told within a scan
+  out.onRows = [&](const BlockRows& rows, bool whole) {
+    const BlockRecords& index = *rows.index;
+    if (!whole) {
+      ASSERT_GT(rows.records, 0u);
+      EXPECT_EQ(rows.records + 1, index.Count());
+      if (firstStarts.empty())
+        for (std::size_t r = 0; r < rows.records; ++r) firstStarts.push_back(index.Start(r));
+    }
+    told.push_back({rows.index.get(), rows.records,
+                    whole ? index.End(rows.records - 1) : index.Start(rows.records), whole});
+  };
+  Analysis analysis(out);
+  analysis.Open(File());
+
+  const BlockRows& block10 = out.rows.Blocks().back();
+  std::vector<Told> scanned;
+  for (const Told& t : told)
+    if (!t.whole) scanned.push_back(t);
+  // Three megabytes are told about every megabyte, then handed over.
+  ASSERT_GE(scanned.size(), 2u);
+  EXPECT_EQ(told.back().index, block10.index.get());
+  EXPECT_TRUE(told.back().whole);
+  EXPECT_EQ(told.back().records, block10.records);
+  for (std::size_t k = 0; k < scanned.size(); ++k) {
+    EXPECT_EQ(scanned[k].index, block10.index.get()) << k;
+    if (k > 0) {
+      EXPECT_GT(scanned[k].records, scanned[k - 1].records) << k;
+    }
+    EXPECT_EQ(scanned[k].lastEnd, block10.index->End(scanned[k].records - 1)) << k;
+  }
+  for (std::size_t r = 0; r < firstStarts.size(); ++r)
+    ASSERT_EQ(firstStarts[r], block10.index->Start(r)) << r;
+}
+
 TEST_F(OpenProgressTest, AnOpenThatReportsGivesWhatOneWithoutReportsGives) {
   RecordedOutputs quiet, told;
   Analysis withoutProgress(quiet), withProgress(told);

@@ -12,6 +12,7 @@
 #include "WdbBuilder.h"
 #include "rows/RowOrder.h"
 #include "rows/RowStore.h"
+#include "rows/SortPreparation.h"
 #include "text/TextFormat.h"
 
 namespace vorlex::testing {
@@ -316,14 +317,11 @@ std::vector<std::uint32_t> PlainMenuSort(std::vector<std::uint32_t> order, const
   return order;
 }
 
-// An analysed dictionary of `records` records in two blocks, with its rows read directly (the
-// words by their symbols, the byte columns by their bytes, the blocks by where they begin): every
-// column's click, from a shuffled order and from record order (where the words' keys are made
-// from their records' bytes in one pass), and the menu's sorts of the byte columns, give what
-// plain stable sorts of the cells give. Its records share long beginnings of their bytes and
-// words, repeat whole records, and include records without a decoded word and with refused
-// positions, so that ties reach every stage.
-void ExpectRowsReadDirectlySortAsTheirCells(const std::u16string& symbols, int records) {
+// A dictionary of `records` records in two blocks, the first 1000 in block 2 and the rest in block
+// 10. Its records share long beginnings of their bytes and words, repeat whole records, and
+// include records without a decoded word and with refused positions, so that ties reach every
+// stage of a sort.
+ByteImage TiedRecordsDictionary(const std::u16string& symbols, int records) {
   const auto bases = EvenBases();
   std::mt19937 random(5);
   std::vector<std::uint8_t> longBody, shortBody;
@@ -346,12 +344,21 @@ void ExpectRowsReadDirectlySortAsTheirCells(const std::u16string& symbols, int r
     std::vector<std::uint8_t>& body = k < 1000 ? shortBody : longBody;
     body.insert(body.end(), record.begin(), record.end());
   }
-  const std::unique_ptr<AnalysisRun> run = RunImage(WdbBuilder()
-                                                        .Bases(bases)
-                                                        .Symbols(symbols)
-                                                        .Block(2, {0xC0, shortBody})
-                                                        .Block(10, {0xC0, longBody})
-                                                        .Build());
+  return WdbBuilder()
+      .Bases(bases)
+      .Symbols(symbols)
+      .Block(2, {0xC0, shortBody})
+      .Block(10, {0xC0, longBody})
+      .Build();
+}
+
+// That dictionary analysed, with its rows read directly (the words by their symbols, the byte
+// columns by their bytes, the blocks by where they begin): every column's click, from a shuffled
+// order and from record order (where the words' keys are made from their records' bytes in one
+// pass), and the menu's sorts of the byte columns, give what plain stable sorts of the cells give.
+void ExpectRowsReadDirectlySortAsTheirCells(const std::u16string& symbols, int records) {
+  std::mt19937 random(5);
+  const std::unique_ptr<AnalysisRun> run = RunImage(TiedRecordsDictionary(symbols, records));
   ASSERT_EQ(run->error, "");
   const RowStore& rows = run->out.rows;
   ASSERT_GT(rows.Size(), static_cast<std::size_t>(records));
@@ -401,6 +408,79 @@ TEST(ColumnClick, RowsReadDirectlySortAsTheirCells) {
   const std::u16string letters = u"ABGabdeghlmpt\u00AD";
   ExpectRowsReadDirectlySortAsTheirCells(letters, 34000);
   ExpectRowsReadDirectlySortAsTheirCells(u"\x01" + letters, 3000);
+}
+
+// An analysis whose rows a SortPreparation of `locale` is told of as the scan finds them, and what
+// it prepared.
+struct PreparedRun {
+  std::unique_ptr<AnalysisRun> run = std::make_unique<AnalysisRun>();
+  SortPreparation::Prepared prepared;
+  int rowsScanned = 0;  // the reports from within a block's scan
+};
+
+PreparedRun RunPrepared(ByteImage image, const std::string& locale) {
+  PreparedRun result;
+  SortPreparation preparation(true, locale);
+  result.run->out.onRows = [&](const BlockRows& rows, bool whole) {
+    result.rowsScanned += whole ? 0 : 1;
+    preparation.Add(rows, whole);
+  };
+  RunAgain(*result.run, std::move(image));
+  result.run->out.onRows = nullptr;
+  result.prepared = preparation.Finish(result.run->out.rows);
+  return result;
+}
+
+// A click on "decoded" that takes the entries made while the rows were scanned gives the order
+// that making them at the click gives, with the symbol U+0001 (whose words are keyed at the click)
+// and without, in two locales; from a shuffled order, which they do not fit, it makes its own. The
+// second block's words are ranked after the first's.
+TEST(ColumnClick, EntriesMadeWhileTheRowsAreScannedGiveTheClicksOrder) {
+  const std::u16string letters = u"ABGabdeghlmpt\u00AD";
+  for (const std::u16string& symbols : {letters, u"\x01" + letters})
+    for (const char* locale : {"", "ru"}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "locale '" << locale << "'" << (symbols[0] == 1 ? ", U+0001" : ""));
+      // A long block's body of more than a megabyte is reported as it is scanned.
+      const ByteImage image = TiedRecordsDictionary(symbols, 150000);
+      for (const bool shuffled : {false, true}) {
+        PreparedRun prepared = RunPrepared(image, locale);
+        ASSERT_EQ(prepared.run->error, "");
+        EXPECT_GT(prepared.rowsScanned, 0);
+        ASSERT_TRUE(prepared.prepared.entries.has_value());
+        const RowStore& rows = prepared.run->out.rows;
+        std::vector<std::uint32_t> start(rows.Size());
+        std::iota(start.begin(), start.end(), 0u);
+        if (shuffled) std::shuffle(start.begin(), start.end(), std::mt19937(3));
+        const RowOrder::CellText cell = [&](std::uint32_t row, int column) {
+          return rows.Cell(row, column);
+        };
+        RowOrder withEntries(*prepared.prepared.collator);
+        ReadRowsDirectly(withEntries, rows);
+        withEntries.SetPreparedEntries(std::move(*prepared.prepared.entries));
+        std::vector<std::uint32_t> order = start;
+        withEntries.ColumnClick(order, cell, kColumnDecoded);
+        const TextCollator collator(locale);
+        RowOrder plain(collator);
+        ReadRowsDirectly(plain, rows);
+        std::vector<std::uint32_t> expected = start;
+        plain.ColumnClick(expected, cell, kColumnDecoded);
+        EXPECT_EQ(order, expected) << (shuffled ? "shuffled" : "in record order");
+      }
+    }
+}
+
+// Entries are handed over only for the rows they were made for: not for another analysis's.
+TEST(SortPreparation, GivesNoEntriesForRowsItWasNotToldOf) {
+  const std::u16string letters = u"ABGabdeghlmpt\u00AD";
+  PreparedRun prepared = RunPrepared(TiedRecordsDictionary(letters, 3000), "");
+  ASSERT_TRUE(prepared.prepared.entries.has_value());
+  const std::unique_ptr<AnalysisRun> other = RunImage(TiedRecordsDictionary(letters, 3000));
+  SortPreparation preparation(true, "");
+  preparation.Add(prepared.run->out.rows.Blocks()[1], true);
+  const SortPreparation::Prepared ofOther = preparation.Finish(other->out.rows);
+  EXPECT_NE(ofOther.collator, nullptr);
+  EXPECT_FALSE(ofOther.entries.has_value());
 }
 
 // A long list (made on two threads) in a shuffled display order, with block header rows, empty

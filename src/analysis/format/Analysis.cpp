@@ -355,7 +355,7 @@ void Analysis::ParseBlock(std::int32_t blockNumber, std::int32_t blocksBase) {
     rows = BlockRows{rowSource_, records, NextRowNumber(), 0};
     // Rows are numbered from 1 in the order they are added: row k is at store index k - 1.
     map_.SetBlockHeaderRow(blockNumber, static_cast<std::uint32_t>(rows->firstNumber - 1));
-    if (!unsupportedFormat_) ScanRecords(*records, rows->records);
+    if (!unsupportedFormat_) ScanRecords(*records, *rows);
   } catch (...) {
     handOver();
     throw;
@@ -404,7 +404,7 @@ std::size_t CountRecords(const ByteImage& data, std::uint32_t pos, std::uint32_t
 
 // Splits the block body into word records: a three-byte header and the data length that the
 // length rule gives; a truncated last record takes what is left.
-void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
+void Analysis::ScanRecords(BlockRecords& records, BlockRows& rows) {
   const ByteImage& data = *fileData_;
   const std::int32_t blockNumber = records.Block();
   const std::uint32_t bodyEnd = records.BodyEnd();
@@ -419,9 +419,8 @@ void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
   std::int32_t recordNumber = 0;
   std::uint32_t scanned = records.BodyStart();  // the end of the last record in the index
   std::uint32_t pos = scanned;
-  // A large body reports now and then how far its scan is; without progress, never.
-  std::uint32_t nextReport = progress_ ? pos + AnalysisProgress::kScanReportBytes
-                                       : std::numeric_limits<std::uint32_t>::max();
+  // A large body reports now and then how far its scan is, and the rows it has so far.
+  std::uint32_t nextReport = pos + AnalysisProgress::kScanReportBytes;
   try {
     while (pos < bodyEnd) {
       ++recordNumber;
@@ -434,9 +433,10 @@ void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
       scanned = recordEnd;
       DecodeWord(std::span<const std::uint8_t>(data.data() + dataStart, recordEnd - dataStart),
                  XNibble(first));
-      ++recordRows;
+      ++rows.records;
       pos = recordEnd;
       if (pos >= nextReport) {
+        ReportScannedRows(rows);
         ReportScan(blockNumber - 1, pos);
         nextReport = pos + AnalysisProgress::kScanReportBytes;
       }
@@ -448,6 +448,14 @@ void Analysis::ScanRecords(BlockRecords& records, std::size_t& recordRows) {
     if (scanned < bodyEnd) records.EndAt(scanned);
     throw;
   }
+}
+
+// The rows so far but the last, whose record's end the index learns only when the next record
+// starts (or the scan ends).
+void Analysis::ReportScannedRows(const BlockRows& rows) {
+  BlockRows scanned = rows;
+  --scanned.records;
+  out_.RowsScanned(scanned);
 }
 
 void Analysis::DecodeWord(std::span<const std::uint8_t> data, std::uint8_t xNibble) {

@@ -86,7 +86,8 @@ class Analysis {
   void LogDecodeError();
   void FlushDecodeErrors();
   // Splits the body into records; returns through recordRows how many of them got a word row.
-  void ScanRecords(BlockRecords& records, std::size_t& recordRows);
+  void ScanRecords(BlockRecords& records, BlockRows& rows);
+  void ReportScannedRows(const BlockRows& rows);
   std::int32_t NextRowNumber();
 
   AnalysisOutputs& out_;

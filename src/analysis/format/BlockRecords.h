@@ -31,6 +31,9 @@ class BlockRecords {
   std::uint32_t BodyEnd() const { return bodyEnd_; }
 
   std::size_t Count() const { return count_; }
+  // The start offsets the index has room for: a scan reserves room for every record it can add
+  // and the place where it stops, so this is also a bound on the records of the block.
+  std::size_t Room() const { return starts_.capacity(); }
   // The full record `index` (from 0) spans [Start, End); its data [DataStart, End).
   std::uint32_t Start(std::size_t index) const { return starts_[index]; }
   std::uint32_t End(std::size_t index) const {

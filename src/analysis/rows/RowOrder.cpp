@@ -20,16 +20,13 @@
 #include "rows/NumberSort.h"
 #include "rows/Prefetch.h"
 #include "rows/RowStore.h"
+#include "rows/SortEntry.h"
 #include "rows/SymbolWeights.h"
 #include "rows/TwoThreads.h"
 
 namespace vorlex {
 
 namespace {
-
-// Where a cell stands before any text comparison: cells that begin with U+0001 first, empty
-// cells last. Cells of the same rank are ordered by the text comparison (empty ones not at all).
-enum Rank : std::uint8_t { kMarked = 0, kPlain = 1, kEmpty = 2 };
 
 Rank RankOf(std::u16string_view cell, int column) {
   if (column == 0) return kPlain;
@@ -136,11 +133,14 @@ int CompareCells(std::u16string_view a, std::u16string_view b, int column,
 
 void RowOrder::ColumnClick(std::vector<std::uint32_t>& order, const CellText& cell, int column) {
   sortColumn_ = column;
+  std::optional<PreparedEntries> prepared = std::move(preparedEntries_);
+  preparedEntries_.reset();
   // The words read by their symbols take their block's rank into their keys: one sort by (block,
   // word) gives the order of the two stable passes.
   if (column == kColumnDecoded && decodedSymbols_ && !blockStarts_.empty()) {
     const BlockRanking blocks = RankBlocks(cell, false);
-    if (SortBySymbols(order, IsPermutation(order), cell, *decodedSymbols_, &blocks)) {
+    if (SortBySymbols(order, IsPermutation(order), cell, *decodedSymbols_, &blocks,
+                      prepared ? &*prepared : nullptr)) {
       sortColumn_ = 1;
       return;
     }
@@ -423,9 +423,7 @@ class RowOrder::PrefixSort {
 
 // The order of the column "decoded" from the symbols' prepared weights, or of a column of
 // numbers or bytes from the weights of the characters its cells are written with. Each row becomes
-// one 64-bit entry: at the top its block's rank when the blocks are sorted with it, then its rank
-// in two bits, as many of its key's first units as fit, a bit set when they do not hold the whole
-// key, and its position in the low bits. Sorted as numbers, the entries are in (block, rank, key,
+// one 64-bit entry (SortEntryLayout). Sorted as numbers, the entries are in (block, rank, key,
 // position) order wherever their keys are held whole: a key held whole is never equal in its bits
 // to another one but when the keys are equal, since no unit is 0, and one that ends where the
 // other is cut short is a part of it and the smaller one. Only runs of entries that differ in
@@ -447,18 +445,36 @@ class RowOrder::SymbolSort {
         words_(words),
         weights_(weights),
         blocks_(blocks),
-        positionBits_(std::max(1, static_cast<int>(std::bit_width(order.size())))),
-        headBits_(2 + (blocks ? blocks->Bits() : 0)),
-        keyBits_(64 - headBits_ - 1 - positionBits_),
+        layout_(SortEntryLayout::For(order.size(), blocks ? blocks->Bits() : 0)),
         entries_(order.size()) {}
+  // The same for a list in row order whose entries were made while its rows were read, in
+  // `prepared`'s layout, which must hold its positions and blocks; the sort takes them over.
+  SymbolSort(const std::vector<std::uint32_t>& order, const CellText& cell, int column,
+             const DecodedSymbols& words, const SymbolWeights& weights, const BlockRanking* blocks,
+             PreparedEntries& prepared)
+      : order_(order),
+        inRowOrder_(true),
+        cell_(cell),
+        column_(column),
+        words_(words),
+        weights_(weights),
+        blocks_(blocks),
+        layout_(prepared.layout),
+        entries_(std::move(prepared.entries)),
+        made_(std::move(prepared.made)),
+        byIndexes_(std::move(prepared.byIndexes)) {
+    entries_.resize(order.size());
+  }
 
   // Makes the entries of the positions visit[first] to visit[last - 1], or first to last - 1
-  // when `visit` is empty (the list is in row order).
+  // when `visit` is empty (the list is in row order). Entries made before are kept.
   void Fill(const std::vector<std::uint32_t>& visit, std::size_t first, std::size_t last,
             const TextCollator& collator) {
     Scratch scratch;
     if (inRowOrder_ && words_.recordsOf) {
-      FillInRowOrder(first, last, collator, scratch);
+      ForEachRunNotMade(first, last, [&](std::size_t from, std::size_t to) {
+        FillInRowOrder(from, to, collator, scratch);
+      });
       return;
     }
     for (std::size_t k = first; k < last; ++k) {
@@ -466,6 +482,18 @@ class RowOrder::SymbolSort {
       const std::uint32_t i = visit.empty() ? static_cast<std::uint32_t>(k) : visit[k];
       entries_[i] = EntryOf(RowAt(i), i, 0, collator, scratch);
     }
+  }
+
+  // Finishes the entries made before: the words they left to their symbol indexes, and the
+  // ranks of their blocks.
+  void FinishMade(const TextCollator& collator) {
+    Scratch scratch;
+    for (const std::uint32_t row : byIndexes_)
+      entries_[row] = EntryOf(row, row, 0, collator, scratch);
+    if (!blocks_) return;
+    for (const PreparedEntries::Rows& rows : made_)
+      if (const std::uint64_t bits = layout_.BlockBits(blocks_->RankOf(rows.first)))
+        for (std::size_t row = rows.first; row < rows.last; ++row) entries_[row] |= bits;
   }
 
   // Whether a row's rank did not fit its kind of key (a word beginning with U+0001, a cell read
@@ -476,11 +504,11 @@ class RowOrder::SymbolSort {
   // that share their units and cut their keys short take the next units of their keys, made in
   // row order, and are sorted again, a few times; what still ties then is ordered by whole keys.
   void SortInto(std::vector<std::uint32_t>& order, const TextCollator& collator) {
-    SortNumbers(entries_, positionBits_);
+    SortNumbers(entries_, layout_.positionBits);
     std::vector<Run> runs;
     AddCutRuns({0, entries_.size()}, runs);
     for (int round = 1; round <= kRounds && !runs.empty(); ++round) {
-      NextUnits(runs, round * keyBits_, collator);
+      NextUnits(runs, round * layout_.KeyBits(), collator);
       std::vector<Run> stillCut;
       for (const Run& run : runs) {
         std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(run.first),
@@ -495,8 +523,6 @@ class RowOrder::SymbolSort {
           for (std::size_t r = first; r < last; ++r)
             OrderByWholeKeys(runs[r].first, runs[r].last, halfCollator);
         });
-    // Each entry's row: its position where the list was in row order, else the row at its
-    // position, all read before `order`, which is `order_`, is written.
     const std::uint64_t positionMask = PositionMask();
     OverHalves(entries_.size(), [&](std::size_t first, std::size_t last) {
       for (std::size_t k = first; k < last; ++k) entries_[k] = RowAt(entries_[k] & positionMask);
@@ -555,7 +581,20 @@ class RowOrder::SymbolSort {
     int skip_;
   };
 
-  std::uint64_t PositionMask() const { return (std::uint64_t{1} << positionBits_) - 1; }
+  std::uint64_t PositionMask() const { return layout_.PositionMask(); }
+
+  // Calls fill(from, to) for each run of rows within [first, last) whose entries were not made
+  // before.
+  template <typename Fill>
+  void ForEachRunNotMade(std::size_t first, std::size_t last, Fill&& fill) const {
+    for (const PreparedEntries::Rows& rows : made_) {
+      if (rows.last <= first) continue;
+      if (rows.first >= last) break;
+      if (rows.first > first) fill(first, rows.first);
+      first = rows.last;
+    }
+    if (first < last) fill(first, last);
+  }
   // The row at position i.
   std::uint32_t RowAt(std::uint64_t i) const {
     return inRowOrder_ ? static_cast<std::uint32_t>(i) : order_[i];
@@ -592,17 +631,15 @@ class RowOrder::SymbolSort {
   // its symbol indexes.
   std::optional<std::uint64_t> RecordEntry(std::uint32_t row, std::span<const std::uint8_t> data,
                                            const CodeWeights& codes, Scratch& scratch) const {
-    const CodeWeights::Key key = codes.KeyOf(data, keyBits_);
-    if (key.word == CodeWeights::Word::kByIndexes) return std::nullopt;
-    return Compose(blocks_ ? blocks_->RankOf(row, scratch.block) : 0, row,
-                   key.word == CodeWeights::Word::kEmpty ? kEmpty : kPlain, key.held, key.cut);
+    return layout_.Compose(blocks_ ? blocks_->RankOf(row, scratch.block) : 0, row,
+                           codes.KeyOf(data, layout_.KeyBits()));
   }
 
   // The entry of the row at position i, its units taken from bit `skip` of its key on.
   std::uint64_t EntryOf(std::uint32_t row, std::uint32_t i, int skip, const TextCollator& collator,
                         Scratch& scratch) {
     if (words_.indexesOf(row, scratch.indexes)) return WordEntry(row, i, skip, scratch.indexes);
-    Units units(keyBits_, skip);
+    Units units(layout_.KeyBits(), skip);
     const std::u16string text = cell_(row, column_);
     const Rank rank = vorlex::RankOf(text, column_);
     if (rank == kPlain) mixed_ = true;
@@ -617,7 +654,7 @@ class RowOrder::SymbolSort {
   // The entry of a word row from its word's symbol indexes.
   std::uint64_t WordEntry(std::uint32_t row, std::uint32_t i, int skip,
                           std::span<const std::uint16_t> indexes) {
-    Units units(keyBits_, skip);
+    Units units(layout_.KeyBits(), skip);
     const Rank rank = indexes.empty() ? kEmpty : kPlain;
     if (rank == kPlain && words_.symbols[indexes.front() - 1] == kMarker) mixed_ = true;
     weights_.ForEachBits(
@@ -626,22 +663,14 @@ class RowOrder::SymbolSort {
   }
 
   std::uint64_t Compose(std::uint32_t row, std::uint32_t i, Rank rank, const Units& units) const {
-    return Compose(blocks_ ? blocks_->RankOf(row) : 0, i, rank, units.Held(), units.Cut());
-  }
-  // From the rank of the row's block, the key's first units (`held`, in keyBits_ bits) and
-  // whether they cut it short.
-  std::uint64_t Compose(std::uint32_t blockRank, std::uint32_t i, Rank rank, std::uint64_t held,
-                        bool cut) const {
-    const std::uint64_t head = std::uint64_t{blockRank} << 2 | rank;
-    return head << (64 - headBits_) | held << (positionBits_ + 1) |
-           std::uint64_t{cut} << positionBits_ | i;
+    return layout_.Compose(blocks_ ? blocks_->RankOf(row) : 0, i, rank, units.Held(), units.Cut());
   }
 
   // Adds the runs of sorted entries within `within` that differ in their positions alone and
   // cut their keys short.
   void AddCutRuns(Run within, std::vector<Run>& runs) const {
     const std::uint64_t positionMask = PositionMask();
-    const std::uint64_t cutBit = std::uint64_t{1} << positionBits_;
+    const std::uint64_t cutBit = layout_.CutBit();
     for (std::size_t first = within.first; first < within.last;) {
       const std::uint64_t common = entries_[first] & ~positionMask;
       std::size_t last = first + 1;
@@ -707,10 +736,12 @@ class RowOrder::SymbolSort {
   const DecodedSymbols& words_;
   const SymbolWeights& weights_;
   const BlockRanking* blocks_;
-  int positionBits_;
-  int headBits_;  // the block's rank, if any, and the row's rank
-  int keyBits_;
+  SortEntryLayout layout_;
   LargeArray<std::uint64_t> entries_;
+  // Rows whose entries were made before, in row order, and those among them left to their
+  // symbol indexes.
+  std::vector<PreparedEntries::Rows> made_;
+  std::vector<std::uint32_t> byIndexes_;
   std::atomic<bool> mixed_ = false;
 };
 
@@ -909,20 +940,31 @@ void RowOrder::SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow,
 // Orders the column "decoded" by keys made from the symbols' prepared weights; false without a
 // change when the collator does not allow them or a row's cell does not fit them.
 bool RowOrder::SortBySymbols(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell,
-                             const DecodedSymbols& words, const BlockRanking* blocks) const {
-  const std::unique_ptr<const SymbolWeights> weights =
-      SymbolWeights::Prepare(words.symbols, collator_);
-  if (!weights) return false;
+                             const DecodedSymbols& words, const BlockRanking* blocks,
+                             PreparedEntries* prepared) const {
   const bool inRowOrder = IsIdentity(order);
+  // Entries made before serve a list in row order, read as they were made, in a layout that
+  // holds its positions and blocks.
+  if (prepared && !(inRowOrder && words.recordsOf && prepared->symbols == words.symbols &&
+                    prepared->layout.Holds(order.size(), blocks ? blocks->Bits() : 0)))
+    prepared = nullptr;
+  const std::unique_ptr<const SymbolWeights> weights =
+      prepared ? std::move(prepared->weights) : SymbolWeights::Prepare(words.symbols, collator_);
+  if (!weights) return false;
   std::vector<std::uint32_t> visit;
   if (!inRowOrder) visit = PositionsByRow(order, byRow);
-  SymbolSort sort(order, inRowOrder, cell, sortColumn_, words, *weights, blocks);
+  std::optional<SymbolSort> sort;
+  if (prepared)
+    sort.emplace(order, cell, sortColumn_, words, *weights, blocks, *prepared);
+  else
+    sort.emplace(order, inRowOrder, cell, sortColumn_, words, *weights, blocks);
   OverBothHalves(order.size(), collator_,
                  [&](std::size_t, std::size_t first, std::size_t last,
-                     const TextCollator& collator) { sort.Fill(visit, first, last, collator); });
-  if (sort.Mixed()) return false;
+                     const TextCollator& collator) { sort->Fill(visit, first, last, collator); });
+  sort->FinishMade(collator_);
+  if (sort->Mixed()) return false;
   std::vector<std::uint32_t>().swap(visit);
-  sort.SortInto(order, collator_);
+  sort->SortInto(order, collator_);
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "rows/CellBytesSort.h"
 #include "rows/RowSource.h"
+#include "rows/SortEntry.h"
 #include "rows/TextCollator.h"
 #include "rows/WordRow.h"
 
@@ -85,6 +86,10 @@ class RowOrder {
   // block instead of one a row, and a click on "decoded" read by its symbols orders the blocks and
   // the words in one sort. Nothing: the passes read every row's cell.
   void SetBlockStarts(std::vector<std::uint32_t> ownRows) { blockStarts_ = std::move(ownRows); }
+  // The entries of the words of the list, made while its rows were read, for the next column
+  // click alone: a click on "decoded" takes them instead of making them where they fit the list
+  // (in row order, read with the same symbols), and any click lets them go.
+  void SetPreparedEntries(PreparedEntries entries) { preparedEntries_ = std::move(entries); }
 
   // One column click over `order` (row ids in display order): sets SortColumn to column, sorts,
   // sets it to 1 and sorts again. Each sort is stable with "compare < 0" as its less-than.
@@ -112,7 +117,8 @@ class RowOrder {
   bool SortByFewKeys(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
   void SortByPrefixes(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell) const;
   bool SortBySymbols(std::vector<std::uint32_t>& order, bool byRow, const CellText& cell,
-                     const DecodedSymbols& words, const BlockRanking* blocks = nullptr) const;
+                     const DecodedSymbols& words, const BlockRanking* blocks = nullptr,
+                     PreparedEntries* prepared = nullptr) const;
   const CellBytes& CellBytesOfColumn(int column) const;
   BlockRanking RankBlocks(const CellText& cell, bool byNumber) const;
   void SortByBlockPlaces(std::vector<std::uint32_t>& order, const CellText& cell,
@@ -124,6 +130,7 @@ class RowOrder {
   CellBytes fullHexBytes_;
   CellBytes unknownBytes_;
   std::vector<std::uint32_t> blockStarts_;
+  std::optional<PreparedEntries> preparedEntries_;
 };
 
 // The decoded words of `rows` for RowOrder::SetDecodedSymbols; nothing when the blocks were

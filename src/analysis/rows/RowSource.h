@@ -33,6 +33,8 @@ class RowSource {
   std::size_t Letters(const WordRow& row) const;
   // Where the image holds the byte at `offset`, for fetching it ahead of use.
   const std::uint8_t* ByteAddress(std::uint32_t offset) const { return image_->data() + offset; }
+  // The length of the byte image that the records lie in.
+  std::size_t ImageSize() const { return image_->size(); }
 
   // Calls onSymbol(code unit) for each character of a word row's decoded cell, without making it.
   template <typename OnSymbol>
