@@ -524,6 +524,15 @@ class RowOrder::SymbolSort {
             OrderByWholeKeys(runs[r].first, runs[r].last, halfCollator);
         });
     const std::uint64_t positionMask = PositionMask();
+    if (inRowOrder_) {  // each entry's position is its row, so `order` is written at once
+      OverHalves(entries_.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k)
+          order[k] = static_cast<std::uint32_t>(entries_[k] & positionMask);
+      });
+      return;
+    }
+    // Else each entry's row is the row at its position, all read before `order`, which is
+    // `order_`, is written.
     OverHalves(entries_.size(), [&](std::size_t first, std::size_t last) {
       for (std::size_t k = first; k < last; ++k) entries_[k] = RowAt(entries_[k] & positionMask);
     });
