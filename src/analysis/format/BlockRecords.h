@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "format/CacheLine.h"
+
 namespace vorlex {
 
-class BlockRecords {
+class alignas(kCacheLineBytes) BlockRecords {
  public:
   // block: 1 to kBlockCount; blockStart: the file offset of its start byte; the body spans
   // [bodyStart, bodyEnd) of the image.

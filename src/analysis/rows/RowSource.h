@@ -12,12 +12,13 @@
 
 #include "format/AnalysisError.h"
 #include "format/ByteImage.h"
+#include "format/CacheLine.h"
 #include "format/WdbLayout.h"
 #include "rows/WordRow.h"
 
 namespace vorlex {
 
-class RowSource {
+class alignas(kCacheLineBytes) RowSource {
  public:
   RowSource(std::shared_ptr<const ByteImage> image, std::u16string symbols,
             std::array<std::uint8_t, kSymbolBaseCount> bases, std::u16string blockCaption);

@@ -14,14 +14,16 @@
 #include <vector>
 
 #include "format/BlockRecords.h"
+#include "format/CacheLine.h"
 #include "rows/RowSource.h"
 #include "rows/WordRow.h"
 
 namespace vorlex {
 
 // The rows of one block: its block header row, then a word row for each of the first `records`
-// records of its index (a record whose decoding failed has none).
-struct BlockRows {
+// records of its index (a record whose decoding failed has none). Every cell reads it, on both
+// threads of a long list's writer, so it takes cache lines of its own.
+struct alignas(kCacheLineBytes) BlockRows {
   std::shared_ptr<const RowSource> source;  // what the cells are made from
   std::shared_ptr<const BlockRecords> index;
   std::int32_t firstNumber = 0;  // the header row's number; the word rows take the next ones
