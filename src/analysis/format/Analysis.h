@@ -85,7 +85,8 @@ class Analysis {
   void Log(std::u16string line);
   void LogDecodeError();
   void FlushDecodeErrors();
-  // Splits the body into records; returns through recordRows how many of them got a word row.
+  // Splits the body into records, counting in rows.records those that got a word row; tells the
+  // outputs of the rows so far now and then (ReportScannedRows).
   void ScanRecords(BlockRecords& records, BlockRows& rows);
   void ReportScannedRows(const BlockRows& rows);
   std::int32_t NextRowNumber();

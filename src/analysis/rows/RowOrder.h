@@ -86,9 +86,10 @@ class RowOrder {
   // block instead of one a row, and a click on "decoded" read by its symbols orders the blocks and
   // the words in one sort. Nothing: the passes read every row's cell.
   void SetBlockStarts(std::vector<std::uint32_t> ownRows) { blockStarts_ = std::move(ownRows); }
-  // The entries of the words of the list, made while its rows were read, for the next column
-  // click alone: a click on "decoded" takes them instead of making them where they fit the list
-  // (in row order, read with the same symbols), and any click lets them go.
+  // The entries of the words of the list, made while its rows were read with a collator of this
+  // one's rules, for the next column click alone: a click on "decoded" takes them instead of
+  // making them where they fit the list (in row order, read with the same symbols), and any
+  // click lets them go.
   void SetPreparedEntries(PreparedEntries entries) { preparedEntries_ = std::move(entries); }
 
   // One column click over `order` (row ids in display order): sets SortColumn to column, sorts,

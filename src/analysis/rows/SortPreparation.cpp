@@ -28,7 +28,15 @@ SortPreparation::~SortPreparation() {
 }
 
 void SortPreparation::Add(const BlockRows& rows, bool whole) {
-  if (!keyWords_) return;
+  if (!keyWords_ || failed_) return;
+  try {
+    Tell(rows, whole);
+  } catch (...) {  // no room to queue them: the sort makes every entry itself, the scan goes on
+    failed_ = true;
+  }
+}
+
+void SortPreparation::Tell(const BlockRows& rows, bool whole) {
   std::size_t from = 0;
   if (!told_.empty() && told_.back().index == rows.index.get())
     from = std::min(told_.back().records, rows.records);

@@ -48,8 +48,8 @@ class SortPreparation {
     std::optional<PreparedEntries> entries;
   };
   // Keys the rows told and not keyed yet on this thread too, waits for the other and returns
-  // what was prepared, for the list `rows` that the analysis made. Rethrows a failure to make the
-  // collator.
+  // what was prepared, for the list `rows` that the analysis made. Called once. Rethrows a
+  // failure to make the collator.
   Prepared Finish(const RowStore& rows);
 
  private:
@@ -71,6 +71,7 @@ class SortPreparation {
     std::optional<CodeWeights> weights;
   };
 
+  void Tell(const BlockRows& rows, bool whole);
   void Run();
   // The next rows to key; nothing once there are none and no more will come.
   std::optional<Job> NextJob();
