@@ -170,6 +170,7 @@ std::uint64_t NumberKey(std::u16string_view cell, int column) {
 
 void RowOrder::SortFromMenu(std::vector<std::uint32_t>& order, const CellText& cell,
                             SortChoice choice) {
+  preparedEntries_.reset();  // they serve a click alone
   // A stable descending sort is the mirror image of a stable ascending sort of the list read
   // backwards: equal rows, reversed twice, keep their order.
   const bool descending = choice.direction == SortDirection::kDescending;

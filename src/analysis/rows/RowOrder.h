@@ -89,7 +89,7 @@ class RowOrder {
   // The entries of the words of the list, made while its rows were read with a collator of this
   // one's rules, for the next column click alone: a click on "decoded" takes them instead of
   // making them where they fit the list (in row order, read with the same symbols), and any
-  // click lets them go.
+  // click or sort from the menu lets them go.
   void SetPreparedEntries(PreparedEntries entries) { preparedEntries_ = std::move(entries); }
 
   // One column click over `order` (row ids in display order): sets SortColumn to column, sorts,
