@@ -17,6 +17,7 @@
 #include "format/WdbLayout.h"
 #include "rows/CodeWeights.h"
 #include "rows/KeyPacker.h"
+#include "rows/LastCodeWeights.h"
 #include "rows/NumberSort.h"
 #include "rows/Prefetch.h"
 #include "rows/RowStore.h"
@@ -560,9 +561,7 @@ class RowOrder::SymbolSort {
     std::vector<std::uint8_t> key;
     DecodedSymbols::Records records;
     std::size_t block = 0;  // the block of the last row read in row order
-    // The weights by position code of the last way of decoding met.
-    const RowSource::CodeIndexes* codesOf = nullptr;
-    std::optional<CodeWeights> codes;
+    LastCodeWeights codes;  // the weights by position code of the last way of decoding met
   };
 
   // The units of a key from bit `skip` on, packed into `capacity` bits.
@@ -623,18 +622,11 @@ class RowOrder::SymbolSort {
         const auto row = static_cast<std::uint32_t>(from + k);
         std::optional<std::uint64_t> entry;
         if (const RowSource::CodeIndexes* codes = records.codes[k])
-          entry = RecordEntry(row, records.data[k], CodeWeightsOf(*codes, scratch), scratch);
+          entry = RecordEntry(row, records.data[k],
+                              scratch.codes.Of(weights_, *codes, words_.symbols), scratch);
         entries_[row] = entry ? *entry : EntryOf(row, row, 0, collator, scratch);
       }
     }
-  }
-
-  const CodeWeights& CodeWeightsOf(const RowSource::CodeIndexes& indexes, Scratch& scratch) const {
-    if (scratch.codesOf != &indexes) {
-      scratch.codes.emplace(weights_, indexes, words_.symbols);
-      scratch.codesOf = &indexes;
-    }
-    return *scratch.codes;
   }
 
   // The entry of the word row at position `row` from its record data; nothing for a word left to

@@ -65,7 +65,7 @@ SortPreparation::Prepared SortPreparation::Finish(const RowStore& rows) {
   }
   wake_.notify_all();
   // The rows the scan told last are keyed on both threads once the entries have their room.
-  Codes codes;
+  LastCodeWeights codes;
   for (;;) {
     std::optional<Job> job;
     {
@@ -107,7 +107,7 @@ void SortPreparation::Run() {
     failure_ = std::current_exception();
     failed_ = true;
   }
-  Codes codes;
+  LastCodeWeights codes;
   std::optional<Job> job = NextJob();
   if (job && !failed_) {
     try {
@@ -140,7 +140,7 @@ std::optional<SortPreparation::Job> SortPreparation::NextJob() {
 
 // Keys the job's rows in row order, reading their records one after the other. A block under scan
 // is read no further than its rows told: each record ends where the next one starts.
-void SortPreparation::Key(const Job& job, Codes& codes) {
+void SortPreparation::Key(const Job& job, LastCodeWeights& codes) {
   if (failed_) return;
   try {
     const RowSource& source = *job.rows.source;
@@ -152,7 +152,8 @@ void SortPreparation::Key(const Job& job, Codes& codes) {
       failed_ = true;
       return;
     }
-    const CodeWeights& weights = CodeWeightsOf(source, codes);
+    const CodeWeights& weights =
+        codes.Of(*prepared.weights, source.IndexesByCode(), prepared.symbols);
     const SortEntryLayout& layout = prepared.layout;
     const int keyBits = layout.KeyBits();
     // The starts are read through a pointer taken once: the index's own fields share their
@@ -208,14 +209,6 @@ void SortPreparation::Start(const BlockRows& rows) {
   entries_->layout =
       SortEntryLayout::For(rowBound, static_cast<int>(std::bit_width(blockBound - 1)));
   entries_->entries = LargeArray<std::uint64_t>(rowBound);
-}
-
-const CodeWeights& SortPreparation::CodeWeightsOf(const RowSource& source, Codes& codes) const {
-  if (codes.of != &source) {
-    codes.weights.emplace(*entries_->weights, source.IndexesByCode(), source.Symbols());
-    codes.of = &source;
-  }
-  return *codes.weights;
 }
 
 // Whether each block told is one of the list's, with its rows at the row ids they were keyed

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "rows/CodeWeights.h"
+#include "rows/LastCodeWeights.h"
 #include "rows/RowStore.h"
 #include "rows/SortEntry.h"
 #include "rows/TextCollator.h"
@@ -65,20 +66,14 @@ class SortPreparation {
     std::size_t records;
   };
 
-  // The weights by position code of the last way of decoding met, on one thread.
-  struct Codes {
-    const RowSource* of = nullptr;
-    std::optional<CodeWeights> weights;
-  };
-
   void Tell(const BlockRows& rows, bool whole);
   void Run();
   // The next rows to key; nothing once there are none and no more will come.
   std::optional<Job> NextJob();
-  void Key(const Job& job, Codes& codes);
+  // `codes`: the thread's weights by position code.
+  void Key(const Job& job, LastCodeWeights& codes);
   // The layout, the weights and the room for the entries, from the first rows told.
   void Start(const BlockRows& rows);
-  const CodeWeights& CodeWeightsOf(const RowSource& source, Codes& codes) const;
   bool Matches(const RowStore& rows) const;
 
   const bool keyWords_;
